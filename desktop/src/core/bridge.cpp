@@ -1,0 +1,77 @@
+#include "bridge.hpp"
+
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "dispatch.hpp"
+
+namespace korvane {
+
+std::optional<BridgeRequest> readRequest(std::string_view text) {
+    if (startsWithByteOrderMark(text)) return std::nullopt;
+    bool duplicate = false;
+    std::set<std::string> seen;
+    // Top-level keys are seen at depth 1; only the three known members may not repeat.
+    const Json::parser_callback_t watchKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::key && depth == 1 && parsed.is_string()) {
+            const auto& key = parsed.get_ref<const std::string&>();
+            if ((key == "id" || key == "op" || key == "args") && !seen.insert(key).second) duplicate = true;
+        }
+        return true;
+    };
+    Json parsed = Json::parse(text.begin(), text.end(), watchKeys, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || duplicate || !parsed.is_object()) return std::nullopt;
+
+    const auto id = parsed.find("id");
+    const auto op = parsed.find("op");
+    const auto args = parsed.find("args");
+    if (id == parsed.end() || op == parsed.end() || args == parsed.end()) return std::nullopt;
+    if (!op->is_string()) return std::nullopt;
+
+    BridgeRequest request;
+    if (id->is_number_unsigned()) {
+        request.id = id->get<uint64_t>();
+    } else if (id->is_number_integer() && id->get<int64_t>() == 0) {
+        request.id = 0;  // "-0" is zero
+    } else {
+        return std::nullopt;
+    }
+    request.op = op->get<std::string>();
+    request.args = std::move(*args);
+    return request;
+}
+
+std::string replyScript(uint64_t id, const Result<Json>& result) {
+    const Json value = result.ok() ? result.value() : Json(result.error().text());
+    return "window.__host.reply(" + std::to_string(id) + ", " + (result.ok() ? "true" : "false") + ", " +
+           writeJson(value) + ")";
+}
+
+std::string eventScript(std::string_view name, const Json& payload) {
+    return "window.__host.event('" + std::string(name) + "', " + writeJson(payload) + ")";
+}
+
+void receiveMessage(const std::shared_ptr<HostContext>& context, std::string_view text, uint64_t pageLoad) {
+    auto request = readRequest(text);
+    if (!request) return;
+    const uint64_t id = request->id;
+    auto answer = [context, pageLoad](BridgeRequest r) {
+        Result<Json> result = Error("");
+        try {
+            result = dispatch(*context, r.op, r.args);
+        } catch (const std::exception& error) {
+            // An operation's fault is its request's failure, never the host's end.
+            result = Error(error.what());
+        }
+        context->postReply(replyScript(r.id, result), pageLoad);
+    };
+    try {
+        std::thread(answer, std::move(*request)).detach();
+    } catch (const std::system_error& error) {
+        // Every readable request is answered, even when no thread can be had for it.
+        context->postReply(replyScript(id, Error("The request could not be started", {error.what()})), pageLoad);
+    }
+}
+
+}  // namespace korvane

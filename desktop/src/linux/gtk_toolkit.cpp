@@ -1,0 +1,25 @@
+#include <gtk/gtk.h>
+
+#include <cstdio>
+
+#include "core/environment.hpp"
+#include "desktop_app.hpp"
+
+namespace korvane::platform {
+
+bool initializeToolkit(int& argc, char**& argv) { return gtk_init_check(&argc, &argv); }
+
+void reportStartupFailure(const Error& error, bool haveDisplay) {
+    const std::string text = std::string(kProductName) + " could not start: " + error.text();
+    if (!haveDisplay) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
+                                               text.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), kProductName);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+}
+
+}  // namespace korvane::platform

@@ -1,0 +1,75 @@
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "core/environment.hpp"
+#include "core/origin.hpp"
+#include "desktop_app.hpp"
+#include "wkg_glue.hpp"
+
+namespace korvane::platform {
+namespace {
+
+constexpr int kWidth = 1440;
+constexpr int kHeight = 900;
+constexpr int kMinWidth = 640;
+constexpr int kMinHeight = 400;
+
+WebKitSettings* viewSettings() {
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    return settings;
+}
+
+GtkWidget* mainWindow() {
+    // Dark window decorations, as the page is dark.
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), kProductName);
+    gtk_window_set_default_size(GTK_WINDOW(window), kWidth, kHeight);
+    GdkGeometry hints{};
+    hints.min_width = kMinWidth;
+    hints.min_height = kMinHeight;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    return window;
+}
+
+}  // namespace
+
+Error runMainWindow(const std::shared_ptr<HostContext>& context, const std::shared_ptr<ScriptQueue>& queue,
+                    const WindowOptions& options) {
+    WebKitWebContext* webContext = webkit_web_context_new();
+    if (!webContext) return Error("the web view cannot be created");
+    registerPrivateScheme(webContext, context);
+
+    WebKitUserContentManager* manager = webkit_user_content_manager_new();
+    WebKitSettings* settings = viewSettings();
+    GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext,
+                                                "user-content-manager", manager, "settings", settings,
+                                                "is-controlled-by-automation", options.allowAutomation, nullptr));
+    g_object_unref(settings);
+    g_object_unref(manager);
+    if (!widget) return Error("the web view cannot be created");
+    WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
+
+    const GdkRGBA background{31.0 / 255.0, 31.0 / 255.0, 31.0 / 255.0, 1.0};
+    webkit_web_view_set_background_color(view, &background);
+    installBridge(manager, view, context, queue);
+    installNavigationFilter(view);
+    attachScriptQueue(view, queue);
+    if (options.allowAutomation) allowAutomation(webContext, view);
+
+    GtkWidget* window = mainWindow();
+    gtk_container_add(GTK_CONTAINER(window), widget);
+    webkit_web_view_load_uri(view, std::string(kStartPage).c_str());
+    gtk_widget_show_all(window);
+    gtk_widget_grab_focus(widget);
+    gtk_main();
+    return Error();  // not reached in practice: closing the window ends the process
+}
+
+}  // namespace korvane::platform

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/bridge.hpp"
+#include "test_context.hpp"
+
+using namespace korvane;
+
+TEST(ReadRequest, AcceptsWellFormedRequests) {
+    auto r = readRequest(R"({"id":7,"op":"findFiles","args":{"root":"/p"}})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->id, 7u);
+    EXPECT_EQ(r->op, "findFiles");
+    EXPECT_EQ(r->args["root"], "/p");
+
+    r = readRequest(" \t\r\n{\"args\":null,\"extra\":[1,2],\"op\":\"x\",\"id\":18446744073709551615}\n ");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->id, 18446744073709551615u);
+    EXPECT_TRUE(r->args.is_null());
+
+    r = readRequest(R"({"id":0,"op":"","args":{"a":1,"a":2},"extra":1,"extra":2})");
+    ASSERT_TRUE(r) << "repeats inside args or of unknown members do not matter";
+    EXPECT_EQ(r->id, 0u);
+}
+
+TEST(ReadRequest, DropsEverythingElse) {
+    const char* unreadable[] = {
+        "",
+        "not json",
+        "[1,2]",
+        "\"text\"",
+        R"({"op":"x","args":{}})",
+        R"({"id":1,"args":{}})",
+        R"({"id":1,"op":"x"})",
+        R"({"id":-1,"op":"x","args":{}})",
+        R"({"id":1.5,"op":"x","args":{}})",
+        R"({"id":1.0,"op":"x","args":{}})",
+        R"({"id":1e2,"op":"x","args":{}})",
+        R"({"id":"1","op":"x","args":{}})",
+        R"({"id":18446744073709551616,"op":"x","args":{}})",
+        R"({"id":1,"op":2,"args":{}})",
+        R"({"id":1,"op":null,"args":{}})",
+        R"({"id":1,"id":2,"op":"x","args":{}})",
+        R"({"id":1,"op":"x","op":"y","args":{}})",
+        R"({"id":1,"op":"x","args":{},"args":{}})",
+        R"({"id":1,"op":"x","args":{}} x)",
+        R"({"id":1,"op":"x","args":{}}{})",
+        R"(x{"id":1,"op":"x","args":{}})",
+        "\v{\"id\":1,\"op\":\"x\",\"args\":{}}",
+        "\xEF\xBB\xBF{\"id\":1,\"op\":\"x\",\"args\":{}}",
+        R"({"id":1,"op":"x","args":{})",
+    };
+    for (const char* text : unreadable) EXPECT_FALSE(readRequest(text)) << text;
+}
+
+TEST(AnswerScripts, SpliceValuesAsJavaScript) {
+    EXPECT_EQ(replyScript(3, Json(nullptr)), "window.__host.reply(3, true, null)");
+    EXPECT_EQ(replyScript(4, Json::parse(R"({"b":1,"a":"x\ny\"z"})")),
+              "window.__host.reply(4, true, {\"b\":1,\"a\":\"x\\ny\\\"z\"})");
+    EXPECT_EQ(replyScript(5, Result<Json>(Error("Only qap runs from here, not x", {"because", "deeper"}))),
+              "window.__host.reply(5, false, \"Only qap runs from here, not x: because: deeper\")");
+    EXPECT_EQ(eventScript("fs", Json{{"path", "/p/a b.txt"}, {"kind", "change"}}),
+              "window.__host.event('fs', {\"path\":\"/p/a b.txt\",\"kind\":\"change\"})");
+    // U+2028 is a line terminator in old JavaScript only; it stays itself.
+    EXPECT_EQ(replyScript(6, Json("\xE2\x80\xA8")), "window.__host.reply(6, true, \"\xE2\x80\xA8\")");
+}
+
+TEST(ReceiveMessage, AnswersReadableRequestsOnTheirOwnThread) {
+    auto log = std::make_shared<ScriptLog>();
+    auto context = makeContext("/nonexistent", log);
+    receiveMessage(context, "garbage", 1);
+    receiveMessage(context, R"({"id":9,"op":"no\"such","args":{},"fourth":true})", 1);
+    for (int i = 0; i < 500 && log->taken().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto scripts = log->taken();
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0], "window.__host.reply(9, false, \"Unknown request no\\\"such\")");
+}

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "core/json.hpp"
+
+using namespace korvane;
+
+TEST(JsonWriter, EscapesOnlyWhatJsonNeeds) {
+    const std::string text = std::string("q\" b\\ \b\t\n\f\r \x01\x1f /") + "\xE2\x80\xA8\xE2\x80\xA9 \xC3\xA9";
+    EXPECT_EQ(writeJson(Json(text)),
+              "\"q\\\" b\\\\ \\b\\t\\n\\f\\r \\u0001\\u001f /\xE2\x80\xA8\xE2\x80\xA9 \xC3\xA9\"");
+}
+
+TEST(JsonWriter, WritesNumbersAsTheyReadBack) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"0", "0"},
+        {"-7", "-7"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"0.1", "0.1"},
+        {"1.5e300", "1.5e+300"},
+        {"2.5", "2.5"},
+        {"1e-7", "1e-07"},
+    };
+    for (const auto& c : cases) {
+        const std::string written = writeJson(Json::parse(c.in));
+        EXPECT_EQ(written, c.out) << c.in;
+        EXPECT_EQ(Json::parse(written), Json::parse(c.in));
+    }
+}
+
+TEST(JsonWriter, KeepsMemberOrderAndWritesCompactOrPretty) {
+    Json value = Json::parse(R"({"z":1,"a":[],"m":{},"k":[true,null]})");
+    EXPECT_EQ(writeJson(value), R"({"z":1,"a":[],"m":{},"k":[true,null]})");
+    EXPECT_EQ(writeJsonPretty(value), "{\n  \"z\": 1,\n  \"a\": [],\n  \"m\": {},\n  \"k\": [\n    true,\n    null\n  ]\n}");
+}
+
+TEST(JsonWriter, ReplacesInvalidUtf8) {
+    EXPECT_EQ(writeJson(Json(std::string("a\xFF"))), "\"a\xEF\xBF\xBD\"");
+}
+
+TEST(JsonReader, AllowsWhiteSpaceAroundOneValueOnly) {
+    EXPECT_TRUE(parseJson(" \t\r\n{\"a\":1} \n"));
+    EXPECT_FALSE(parseJson("{\"a\":1} x"));
+    EXPECT_FALSE(parseJson("{\"a\":1}{}"));
+    EXPECT_FALSE(parseJson("\xEF\xBB\xBF{}"));  // a byte-order mark is not white space
+    EXPECT_FALSE(parseJson("{/*c*/}"));
+    EXPECT_FALSE(parseJson(""));
+}

@@ -1,0 +1,60 @@
+// `appTest(name, options, body)`: a node test that gets a freshly started application and keeps
+// a screenshot in e2e/artifacts when it fails. Run one alone with
+//   npm test -- --test-name-pattern "<part of its name>"
+import { test } from 'node:test';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launchApp } from './app.mjs';
+import { artifactsDir } from './paths.mjs';
+
+export function fileName(name) {
+  return name.replace(/[^A-Za-z0-9._-]+/g, '-').slice(0, 120);
+}
+
+export async function saveScreenshot(app, name) {
+  mkdirSync(artifactsDir, { recursive: true });
+  // A window that paints nothing never answers; do not let that hide the real failure.
+  const png = await Promise.race([
+    app.driver.takeScreenshot(),
+    new Promise((_, reject) => setTimeout(() => reject(new Error('no screenshot in 10 s')), 10000)),
+  ]);
+  const path = join(artifactsDir, `${fileName(name)}.png`);
+  writeFileSync(path, png, 'base64');
+  return path;
+}
+
+export function appTest(name, options, body) {
+  if (typeof options === 'function') [options, body] = [{}, options];
+  test(name, { timeout: options.timeout ?? 90000 }, async (t) => {
+    const app = await launchApp(options);
+    try {
+      await body(app, t);
+    } catch (error) {
+      try {
+        const path = await saveScreenshot(app, `FAILED-${name}`);
+        t.diagnostic(`screenshot: ${path}`);
+      } catch {
+        // no window to photograph
+      }
+      throw error;
+    } finally {
+      await app.close();
+    }
+  });
+}
+
+/** Waits until `probe` returns a truthy value (or throws its last error). */
+export async function eventually(probe, { timeout = 10000, interval = 100 } = {}) {
+  const deadline = Date.now() + timeout;
+  let lastError;
+  while (Date.now() < deadline) {
+    try {
+      const value = await probe();
+      if (value) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    await new Promise((r) => setTimeout(r, interval));
+  }
+  throw lastError ?? new Error('condition not met in time');
+}

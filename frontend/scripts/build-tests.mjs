@@ -1,0 +1,35 @@
+// Compiles every test file under test/ into .test-build/ for node's test runner.
+import * as esbuild from 'esbuild';
+import { readdirSync, rmSync, existsSync } from 'node:fs';
+import { dirname, join, relative, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const out = join(root, '.test-build');
+rmSync(out, { recursive: true, force: true });
+
+function testFiles(folder) {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    if (entry.isDirectory()) return testFiles(path);
+    return entry.name.endsWith('.test.ts') ? [path] : [];
+  });
+}
+
+const vscodeApi = join(root, 'src/workbench/api/vscode.ts');
+const entryPoints = Object.fromEntries(
+  testFiles(join(root, 'test')).map((file) => [relative(join(root, 'test'), file).replace(/\.ts$/, ''), file]),
+);
+await esbuild.build({
+  entryPoints,
+  outdir: out,
+  outExtension: { '.js': '.mjs' },
+  bundle: true,
+  format: 'esm',
+  platform: 'node',
+  target: 'node20',
+  packages: 'external',
+  sourcemap: 'inline',
+  logLevel: 'warning',
+  alias: existsSync(vscodeApi) ? { vscode: vscodeApi } : {},
+});
