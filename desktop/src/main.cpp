@@ -18,6 +18,7 @@
 #include "linux/desktop_app.hpp"
 #include "linux/process_env.hpp"
 #include "posix/inotify_watcher.hpp"
+#include "posix/open_file_limit.hpp"
 #include "posix/process_starter.hpp"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     using namespace korvane;
     // A helper program that closes its input early must not end the host.
     std::signal(SIGPIPE, SIG_IGN);
+    posix::raiseOpenFileLimit();
 
     const std::optional<std::string> argument = argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt;
     const bool haveDisplay = platform::initializeToolkit(argc, argv);

@@ -155,12 +155,13 @@ int exitCode(int status) {
 }  // namespace
 
 Result<ProcessOutcome> PosixProcessStarter::run(const ProcessRequest& request) {
+    // Without its pipes the program cannot be started (too many open files, say).
     auto input = makePipe();
-    if (!input) return input.error();
+    if (!input) return ProcessOutcome(ProcessNotStarted{input.error().text()});
     auto out = makePipe();
-    if (!out) return out.error();
+    if (!out) return ProcessOutcome(ProcessNotStarted{out.error().text()});
     auto err = makePipe();
-    if (!err) return err.error();
+    if (!err) return ProcessOutcome(ProcessNotStarted{err.error().text()});
 
     SpawnActions actions;
     // dup2 clears close-on-exec on the copies; closefrom leaves the child nothing else of ours.

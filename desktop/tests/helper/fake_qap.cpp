@@ -3,6 +3,7 @@
 //   invalid       writes bytes that are not valid UTF-8
 //   ignore-input  never reads its input and writes "done"
 //   echo          copies its input to its output as it reads it, and "<bytes read>" to stderr
+//   echo-when F   the same, once the file F exists (so that many runs can be held at once)
 //   args          writes each further argument on a line of its own
 //   cwd           writes its working folder
 //   signal        ends itself with SIGTERM
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
         std::fputs("done", stdout);
         return 0;
     }
-    if (mode == "echo") {
+    if (mode == "echo-when" && argc > 2) {
+        while (access(argv[2], F_OK) != 0) usleep(10000);
+    }
+    if (mode == "echo" || mode == "echo-when") {
         char buffer[16384];
         size_t total = 0;
         ssize_t n;
