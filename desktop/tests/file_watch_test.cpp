@@ -85,6 +85,15 @@ TEST(RestartWatch, ReportsAFolderThatCannotBeWatched) {
     EXPECT_EQ(watcher->calls, 1) << "no folder, no watch";
 }
 
+TEST(InotifyWatcher, FailsWithTheSystemsTextForAMissingFolder) {
+    TempFolder folder;
+    const auto watch = posix::InotifyWatcher().watch(folder.sub("gone"), [](const WatchReport&) {});
+    ASSERT_FALSE(watch);
+    EXPECT_EQ(watch.error().text(), "No such file or directory (os error 2)");
+    EXPECT_EQ(posix::InotifyWatcher().watch(folder.write("file", ""), [](const WatchReport&) {}).error().text(),
+              "Not a directory (os error 20)");
+}
+
 // The real watcher on inotify.
 class Watching : public ::testing::Test {
 protected:
