@@ -152,7 +152,8 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
                 throw usageFailure("the argument '" + word + "' cannot be used multiple times");
             continue;
         }
-        if (i + 1 >= args.size())
+        // A value may begin with "-" (a story title, a negative number), but not be an option.
+        if (i + 1 >= args.size() || findOption(command, args[i + 1]))
             throw usageFailure("a value is required for '" + shown(*option) + "' but none was supplied");
         auto& values = invocation.values[word];
         if (!values.empty() && !option->repeatable)

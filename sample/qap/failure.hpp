@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -20,5 +21,19 @@ private:
 
 // Command-line mistakes exit with 2, as argument parsers of command-line tools commonly do.
 inline Failure usageFailure(const std::string& message) { return Failure(message, 2); }
+
+// Runs a program's body and writes its failure as the real helper does: "error: " and the sentence.
+template <typename Body>
+int runReportingFailures(Body body) {
+    try {
+        return body();
+    } catch (const Failure& failure) {
+        std::cerr << "error: " << failure.what() << "\n";
+        return failure.code();
+    } catch (const std::exception& error) {
+        std::cerr << "error: " << error.what() << "\n";
+        return 1;
+    }
+}
 
 }  // namespace qap

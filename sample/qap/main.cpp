@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     const auto injection = qap::Injection::fromEnvironment();
     injection.log(args);
-    try {
+    return qap::runReportingFailures([&] {
         const auto invocation = qap::parseCommandLine(args);
         injection.beforeRun(invocation);
         qap::Context context(invocation);
@@ -59,11 +59,5 @@ int main(int argc, char** argv) {
         }
         std::cout.flush();
         return std::cout ? 0 : 1;
-    } catch (const qap::Failure& failure) {
-        std::cerr << "error: " << failure.what() << "\n";
-        return failure.code();
-    } catch (const std::exception& error) {
-        std::cerr << "error: " << error.what() << "\n";
-        return 1;
-    }
+    });
 }
