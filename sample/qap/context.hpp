@@ -21,11 +21,15 @@ public:
     bool hasProject() const { return invocation_.project.has_value(); }
     // The first line of standard input, without its line break.
     std::string inputLine();
+    // Holds the project's lock for the rest of the run: shared for reading, exclusive for a
+    // change, so that two changes at once (two panels of the application) never lose one.
+    void lockProject(bool exclusive);
 
 private:
     Invocation invocation_;
     std::optional<Project> project_;
     std::optional<std::string> input_;
+    int lock_ = -1;
 };
 
 // A JSON answer (main adds the schema version in front) or plain text (log-in and log-out).

@@ -88,6 +88,7 @@ std::string checkRole(Project& project, const std::string& role, const std::stri
 Json changeDocumentAccess(Project& project, const Invocation& invocation, bool grant) {
     const auto& name = invocation.positional(0, "DOCUMENT");
     const auto& role = invocation.positional(1, "MODULE_ROLE");
+    if (invocation.positionals.size() > 2) throw usageFailure("unexpected argument '" + invocation.positionals[2] + "' found");
     Found found = project.page(name);
     std::string type = "page";
     if (!found || text(*found.item, "kind", "page") != "page") {

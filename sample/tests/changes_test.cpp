@@ -1,6 +1,8 @@
 // Changes are written to the project's data files and show in the next read.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "files.hpp"
 #include "run_qap.hpp"
 
@@ -114,6 +116,19 @@ TEST(QapChanges, DemoUsersAreAddedChangedAndDropped) {
     EXPECT_TRUE(find(app["userRoles"], "name", "Support")["demoUsers"].empty());
     expectOk(sample.run({"demo-users", "--drop", "demo_support"}));
     EXPECT_EQ(find(sample.run({"app-security"}).json()["userRoles"], "name", "Manager")["demoUsers"].size(), 1u);
+}
+
+TEST(QapChanges, ChangesAtTheSameTimeAreAllKept) {
+    SampleCopy sample;
+    std::vector<std::thread> runs;
+    std::vector<int> codes(8, -1);
+    for (int i = 0; i < 8; ++i)
+        runs.emplace_back([&, i] {
+            codes[i] = sample.run({"demo-users", "--add", "demo_parallel" + std::to_string(i), "--roles", "Guest"}, {}, "Pass-word-1\n").code;
+        });
+    for (auto& run : runs) run.join();
+    EXPECT_EQ(codes, std::vector<int>(8, 0));
+    EXPECT_EQ(find(sample.run({"app-security"}).json()["userRoles"], "name", "Guest")["demoUsers"].size(), 8u);
 }
 
 TEST(QapChanges, PlansArchiveOnlyWhenCompleteUnlessForced) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +34,9 @@ inline std::string readAll(int fd) {
 inline Run runQap(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                   const std::string& input = "", const std::string& program = QAP_BINARY) {
     int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
+    // Close-on-exec, so that runs started at the same time from other threads do not hold
+    // each other's pipes open (a child would never see the end of its input).
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(in[0], 0);
