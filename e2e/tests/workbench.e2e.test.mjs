@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { Key } from 'selenium-webdriver';
+import { Key, Origin } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
 import { repoRoot } from '../harness/paths.mjs';
 
@@ -170,4 +170,19 @@ appTest('the window title names the open folder', { args: [join(repoRoot, 'e2e')
   assert.equal(await app.run(() => document.querySelector('.status-item.remote').textContent), ' e2e');
   await eventually(async () => (await windowTitle(app)) === 'e2e - Korvane Companion');
   assert.equal(await app.run(() => document.querySelectorAll('.notification').length), 0);
+});
+
+appTest('dragging the sash sets the side bar width, which the next page keeps', async (app) => {
+  await waitForWorkbench(app);
+  const sidebarWidth = () => app.run(() => document.getElementById('sidebar').getBoundingClientRect().width);
+  assert.equal(await sidebarWidth(), 300);
+  const sash = await app.driver.findElement({ css: '#sash' });
+  await app.driver.actions().move({ origin: sash }).press().move({ origin: Origin.POINTER, x: 60, y: 0 }).move({ origin: Origin.POINTER, x: 60, y: 5 }).release().perform();
+  await eventually(async () => (await app.run(() => localStorage.getItem('sidebarWidth'))) === '420');
+  assert.equal(await sidebarWidth(), 420);
+  assert.equal(await app.run(() => document.body.classList.contains('resizing')), false);
+
+  await app.run(() => location.reload());
+  await waitForWorkbench(app);
+  assert.equal(await sidebarWidth(), 420);
 });

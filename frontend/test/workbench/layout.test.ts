@@ -1,6 +1,7 @@
 import { strict as assert } from 'node:assert';
 import { afterEach, describe, mock, test } from 'node:test';
 import { renderIconText } from '../../src/workbench/browser/iconText';
+import { setActivityBadge } from '../../src/workbench/browser/layout';
 import { actionButton } from '../../src/workbench/browser/actionButton';
 import { ContextMenu } from '../../src/workbench/browser/contextMenu';
 import { showFolder } from '../../src/workbench/services/folderDisplay';
@@ -64,6 +65,12 @@ describe('the layout', () => {
     assert.ok(bell.querySelector('.codicon-bell'));
     assert.equal(bell.title, 'Korvane Companion 0.7.2');
     assert.equal(document.getElementById('overlay')!.hidden, true);
+
+    const badge = container.querySelector<HTMLElement>('span.badge')!;
+    setActivityBadge(3);
+    assert.deepEqual([badge.hidden, badge.textContent], [false, '3']);
+    setActivityBadge(0);
+    assert.equal(badge.hidden, true);
   });
 
   const stored: Array<[string | undefined, string]> = [

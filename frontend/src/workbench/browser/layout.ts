@@ -3,7 +3,7 @@
 import { manifest } from '../contrib/manifest';
 import { el, icon, keyCaps } from './dom';
 import { EditorArea } from './editors';
-import { setWorkbenchParts, type WorkbenchParts } from './layoutParts';
+import { setWorkbenchParts, workbenchParts, type WorkbenchParts } from './layoutParts';
 import { installSash, restoreSidebarWidth } from './sash';
 
 const WATERMARK_KEYS: ReadonlyArray<readonly [string, string]> = [
@@ -75,4 +75,11 @@ export function buildLayout(storage: Storage = window.localStorage): WorkbenchPa
   };
   setWorkbenchParts(layout);
   return layout;
+}
+
+/** The activity badge shows the sum of the tree views' badges; it is hidden while that is 0. */
+export function setActivityBadge(total: number): void {
+  const badge = workbenchParts().activityBadge;
+  badge.textContent = String(total);
+  badge.hidden = !total;
 }

@@ -12,6 +12,7 @@ export function restoreSidebarWidth(sidebar: HTMLElement, storage: Pick<Storage,
 
 export function installSash(sash: HTMLElement, sidebar: HTMLElement, storage: Pick<Storage, 'setItem'>): void {
   sash.addEventListener('pointerdown', (down) => {
+    if (down.button !== 0) return;
     down.preventDefault();
     sash.setPointerCapture?.(down.pointerId);
     sash.classList.add('active');
