@@ -1,7 +1,7 @@
 // Starts the real application under WebKitWebDriver with a fresh home and data folder, and
 // gives the test a selenium driver for its window.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -38,6 +38,46 @@ async function waitForPort(port, child, timeoutMs = 15000) {
     await new Promise((r) => setTimeout(r, 50));
   }
   throw new Error('WebKitWebDriver did not start listening');
+}
+
+/** The processes whose parent is `pid`, read from /proc. */
+function childProcesses(pid) {
+  const children = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      // The second field, the command, is in parentheses and may hold spaces.
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (parent === pid) children.push(Number(entry));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return children;
+}
+
+function isRunning(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** Asks the processes to end, and makes them after 3 s. */
+async function endProcesses(pids) {
+  for (const pid of pids) {
+    try {
+      process.kill(pid, 'SIGTERM');
+    } catch {
+      // already gone
+    }
+  }
+  const deadline = Date.now() + 3000;
+  while (pids.some(isRunning) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+  for (const pid of pids.filter(isRunning)) process.kill(pid, 'SIGKILL');
 }
 
 /**
@@ -120,7 +160,12 @@ export async function launchApp(options = {}) {
       } catch {
         // the window may already be gone
       }
+      // The driver ends the application only after it has answered the quit; stopping the driver
+      // at once could leave the application running, holding the driver's error pipe open.
+      const started = childProcesses(driverProcess.pid);
       driverProcess.kill();
+      driverProcess.stderr.destroy();
+      await endProcesses(started);
       rmSync(home, { recursive: true, force: true });
     },
   };

@@ -146,7 +146,7 @@ appTest('a context menu opened near the bottom right stays inside the window', a
   await saveScreenshot(app, 'context-menu');
 });
 
-appTest('keys typed on the keyboard reach the workbench through GTK: F1, Ctrl+Shift+P, Ctrl+W', async (app) => {
+appTest('keys typed on the keyboard reach the workbench through GTK: F1, Ctrl+Shift+P, Ctrl+Tab, Ctrl+W, Ctrl+F4', async (app) => {
   await waitForWorkbench(app);
   await app.run(() => {
     window.__qapWorkbench.editors().openEditor('First', 'preview');
@@ -158,7 +158,14 @@ appTest('keys typed on the keyboard reach the workbench through GTK: F1, Ctrl+Sh
   await eventually(async () => !(await paletteShown(app)));
   await xKeys(app, 'ctrl+shift+p');
   await eventually(() => paletteShown(app));
-  await xKeys(app, 'Escape', 'ctrl+w');
+  await xKeys(app, 'Escape');
+  // GTK moves the focus between widgets with Ctrl+Tab unless the page takes the key.
+  const active = () => app.run(() => window.__qapWorkbench.editors().activeEditor?.title);
+  await xKeys(app, 'ctrl+Tab');
+  await eventually(async () => (await active()) === 'First');
+  await xKeys(app, 'ctrl+shift+Tab');
+  await eventually(async () => (await active()) === 'Second');
+  await xKeys(app, 'ctrl+w');
   await eventually(() => app.run(() => window.__qapWorkbench.editors().editors.length === 1));
   await xKeys(app, 'ctrl+F4');
   await eventually(() => app.run(() => window.__qapWorkbench.editors().editors.length === 0));

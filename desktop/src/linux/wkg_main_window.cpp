@@ -70,6 +70,7 @@ Error runMainWindow(const std::shared_ptr<HostContext>& context, const std::shar
     webkit_web_view_set_background_color(view, &background);
     installBridge(manager, view, context, queue);
     installNavigationFilter(view);
+    installKeyFixes(view);
     attachScriptQueue(view, queue);
     if (options.allowAutomation) allowAutomation(webContext, view);
 

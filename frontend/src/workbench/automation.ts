@@ -5,7 +5,7 @@ import { ContextMenu } from './browser/contextMenu';
 import { workbenchParts } from './browser/layoutParts';
 import { executeCommand, registerCommand } from './services/commands';
 import { contextKeys } from './services/contextKeys';
-import * as window from './services/window';
+import * as windowFunctions from './services/window';
 
 export function exposeForAutomation(): void {
   if (!navigator.webdriver) return;
@@ -16,7 +16,7 @@ export function exposeForAutomation(): void {
       setContext: (key: string, value: unknown) => contextKeys.set(key, value),
       contextMenu: ContextMenu,
       editors: () => workbenchParts().editors,
-      window,
+      window: windowFunctions,
     }),
   });
 }
