@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, mock, test } from 'node:test';
 import { CancellationTokenSource } from '../../src/workbench/base/cancellation';
 import { ThemeIcon } from '../../src/workbench/base/themables';
 import { shownQuickInput } from '../../src/workbench/browser/quickInput';
-import { createInputBox, createQuickPick, showInputBox, showQuickPick } from '../../src/workbench/services/quickInput';
+import { createInputBox, showInputBox } from '../../src/workbench/services/inputBox';
+import { createQuickPick, showQuickPick } from '../../src/workbench/services/quickPick';
 import { installWorkbench, key, press, settle, texts, type TestPage } from '../dom';
 
 let page: TestPage;
