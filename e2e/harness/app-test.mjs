@@ -1,6 +1,6 @@
 // `appTest(name, options, body)`: a node test that gets a freshly started application and keeps
 // a screenshot in e2e/artifacts when it fails. Run one alone with
-//   npm test -- --test-name-pattern "<part of its name>"
+//   node --test --test-name-pattern "<part of its name>" tests/
 import { test } from 'node:test';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';

@@ -77,7 +77,21 @@ export async function launchApp(options = {}) {
     NO_AT_BRIDGE: '1',
     ...options.env,
   };
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  // Its own process group, so that the application it starts ends with it: the window does not
+  // close when the session ends, and an app left running would hold the test process open.
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env,
+    stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true,
+  });
+  const stopAll = () => {
+    try {
+      process.kill(-driverProcess.pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
+  };
+  process.once('exit', stopAll);
   let driverLog = '';
   driverProcess.stderr.on('data', (chunk) => {
     driverLog += chunk;
@@ -91,7 +105,7 @@ export async function launchApp(options = {}) {
   try {
     driver = await WebDriver.createSession(new Executor(new HttpClient(`http://127.0.0.1:${port}`)), capabilities);
   } catch (error) {
-    driverProcess.kill();
+    stopAll();
     throw new Error(`${error.message}\n${driverLog}`);
   }
   await driver.manage().setTimeouts({ script: 20000, pageLoad: 20000 });
@@ -120,7 +134,9 @@ export async function launchApp(options = {}) {
       } catch {
         // the window may already be gone
       }
-      driverProcess.kill();
+      stopAll();
+      process.removeListener('exit', stopAll);
+      driverProcess.stderr.destroy();
       rmSync(home, { recursive: true, force: true });
     },
   };

@@ -23,6 +23,9 @@ void attachScriptQueue(WebKitWebView* view, const std::shared_ptr<ScriptQueue>& 
 // Refuses every navigation away from the private origin and "about:" pages.
 void installNavigationFilter(WebKitWebView* view);
 
+// Hands the page the key names that other platforms give (Shift+Tab as "Tab" with Shift).
+void installKeyFixes(WebKitWebView* view);
+
 // Lets WebKitWebDriver drive `view` (only when tests ask for it).
 void allowAutomation(WebKitWebContext* webContext, WebKitWebView* view);
 

@@ -38,6 +38,16 @@ GtkWidget* mainWindow() {
     return window;
 }
 
+void onPageTitle(WebKitWebView* view, GParamSpec*, gpointer window) {
+    const char* title = webkit_web_view_get_title(view);
+    gtk_window_set_title(GTK_WINDOW(window), title && *title ? title : kProductName);
+}
+
+// The window's title follows the page's, which names the open folder.
+void followPageTitle(WebKitWebView* view, GtkWidget* window) {
+    g_signal_connect(view, "notify::title", G_CALLBACK(onPageTitle), window);
+}
+
 }  // namespace
 
 Error runMainWindow(const std::shared_ptr<HostContext>& context, const std::shared_ptr<ScriptQueue>& queue,
@@ -60,11 +70,13 @@ Error runMainWindow(const std::shared_ptr<HostContext>& context, const std::shar
     webkit_web_view_set_background_color(view, &background);
     installBridge(manager, view, context, queue);
     installNavigationFilter(view);
+    installKeyFixes(view);
     attachScriptQueue(view, queue);
     if (options.allowAutomation) allowAutomation(webContext, view);
 
     GtkWidget* window = mainWindow();
     gtk_container_add(GTK_CONTAINER(window), widget);
+    followPageTitle(view, window);
     webkit_web_view_load_uri(view, std::string(kStartPage).c_str());
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(widget);

@@ -1,0 +1,47 @@
+// Filtering and highlighting of quick-pick items.
+
+/** The query's words: trimmed, lower case, cut at white space. */
+export function queryWords(value: string): string[] {
+  const trimmed = value.trim().toLowerCase();
+  return trimmed ? trimmed.split(/\s+/) : [];
+}
+
+/** The text that the query searches: label, a space and maybe the description, without icon marks. */
+export function searchText(label: string, description: string | undefined, matchOnDescription: boolean): string {
+  const text = `${label} ${matchOnDescription ? (description ?? '') : ''}`;
+  return text.toLowerCase().replace(/\$\([^)]*\)/g, '');
+}
+
+function occursInOrder(word: string, text: string): boolean {
+  let from = 0;
+  for (const character of word) {
+    const found = text.indexOf(character, from);
+    if (found < 0) return false;
+    from = found + character.length;
+  }
+  return true;
+}
+
+/** A word matches when the text contains it, or, for words over 2 characters, its characters in order. */
+export function wordMatches(word: string, text: string): boolean {
+  return text.includes(word) || (word.length > 2 && occursInOrder(word, text));
+}
+
+export function matchesAll(words: readonly string[], text: string): boolean {
+  return words.every((word) => wordMatches(word, text));
+}
+
+/**
+ * Where a text piece of a label gets its one highlight: at the first occurrence of the first query
+ * word (in query order) that the piece contains, ignoring case. Nothing when it contains none.
+ */
+export function highlightRange(piece: string, words: readonly string[]): { start: number; end: number } | undefined {
+  const lower = piece.toLowerCase();
+  // Lower-casing can change the length of a few characters; marks are only placed where it does not.
+  if (lower.length !== piece.length) return undefined;
+  for (const word of words) {
+    const start = lower.indexOf(word);
+    if (start >= 0) return { start, end: start + word.length };
+  }
+  return undefined;
+}

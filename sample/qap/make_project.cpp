@@ -1,0 +1,174 @@
+// qap-make-project: writes a large synthetic project in the sample's format, for performance work.
+//   qap-make-project --out <folder> [--entities 2000] [--associations N] [--flows N] [--pages N] [--modules N]
+// The numbers are spread over the modules; everything is drawn from a fixed seed, so the same
+// arguments always give the same project.
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "failure.hpp"
+#include "files.hpp"
+#include "json.hpp"
+
+namespace {
+
+using qap::Json;
+
+struct Sizes {
+    int entities = 2000, associations = -1, flows = -1, pages = -1, modules = -1;
+};
+
+// A small linear congruential generator: reproducible without a library.
+class Random {
+public:
+    int below(int bound) {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state_ >> 33) % static_cast<std::uint64_t>(bound));
+    }
+
+private:
+    std::uint64_t state_ = 20250514;
+};
+
+std::string numbered(const char* prefix, int n, int width) {
+    auto digits = std::to_string(n);
+    return prefix + std::string(digits.size() < static_cast<std::size_t>(width) ? width - digits.size() : 0, '0') + digits;
+}
+
+const char* const attributeTypes[] = {"String", "Integer", "Decimal", "Boolean", "DateTime", "Long"};
+const char* const activities[] = {"retrieve", "create-object", "change-object", "commit", "log-message", "call-microflow"};
+
+Json makeEntity(Random& random, const std::string& module, int index, int moduleCount) {
+    Json attributes = Json::array();
+    const int count = 3 + random.below(8);
+    for (int a = 0; a < count; ++a) {
+        Json attribute = {{"name", numbered("Attribute", a + 1, 2)}, {"type", attributeTypes[random.below(6)]}};
+        if (random.below(5) == 0) attribute["required"] = true;
+        attributes.push_back(std::move(attribute));
+    }
+    const std::string role = module + ".User";
+    Json rules = Json::array({{{"roles", Json::array({role})}, {"create", true}, {"read", true}, {"write", random.below(2) == 0},
+                                {"delete", false}, {"xpath", ""}, {"defaultMemberAccess", "ReadOnly"}, {"members", Json::object()}}});
+    (void)moduleCount;
+    return {{"name", numbered("Entity", index, 4)}, {"kind", random.below(10) == 0 ? "non-persistent" : "persistent"},
+            {"documentation", ""}, {"attributes", std::move(attributes)}, {"accessRules", std::move(rules)}};
+}
+
+Json makeFlow(Random& random, const std::string& module, int index, const std::vector<std::string>& entities) {
+    Json steps = Json::array({{{"id", "start"}, {"kind", "start"}, {"summary", "Start"}}});
+    Json connections = Json::array();
+    std::string previous = "start";
+    const int count = 3 + random.below(10);
+    for (int s = 1; s <= count; ++s) {
+        const std::string id = "s" + std::to_string(s);
+        const std::string activity = activities[random.below(6)];
+        Json step = {{"id", id}, {"kind", "action"}, {"activity", activity}, {"summary", activity + " " + std::to_string(s)}};
+        if (activity != "log-message" && activity != "call-microflow" && !entities.empty())
+            step["entities"] = Json::array({entities[static_cast<std::size_t>(random.below(static_cast<int>(entities.size())))]});
+        if (activity == "log-message") step["technical"] = true;
+        steps.push_back(std::move(step));
+        connections.push_back({{"from", previous}, {"to", id}});
+        previous = id;
+    }
+    steps.push_back({{"id", "end"}, {"kind", "end"}, {"summary", "End"}});
+    connections.push_back({{"from", previous}, {"to", "end"}});
+    return {{"name", numbered("ACT_Flow", index, 4)}, {"kind", random.below(4) == 0 ? "nanoflow" : "microflow"},
+            {"folder", "Flows"}, {"documentation", ""}, {"parameters", Json::array()}, {"returns", ""},
+            {"allowedRoles", Json::array({module + ".User"})}, {"steps", std::move(steps)},
+            {"connections", std::move(connections)}, {"notes", Json::array()}};
+}
+
+Json makePage(Random& random, const std::string& module, int index, const std::vector<std::string>& entities) {
+    Json fields = Json::array();
+    for (int f = 0; f < 2 + random.below(6); ++f)
+        fields.push_back({{"type", "textbox"}, {"name", "field" + std::to_string(f)}, {"properties", {{"attribute", numbered("Attribute", f + 1, 2)}}}});
+    const auto entity = entities.empty() ? std::string() : entities[static_cast<std::size_t>(random.below(static_cast<int>(entities.size())))];
+    return {{"name", numbered("Page", index, 4)}, {"kind", "page"}, {"folder", "Pages"}, {"documentation", ""},
+            {"title", "Page " + std::to_string(index)}, {"parameters", Json::array()}, {"properties", Json::object()},
+            {"allowedRoles", Json::array({module + ".User"})},
+            {"widgets", Json::array({{{"type", "dataview"}, {"name", "view"}, {"properties", {{"dataSource", "$" + entity}}},
+                                      {"entities", Json::array({entity})}, {"children", std::move(fields)}}})}};
+}
+
+Sizes readSizes(int argc, char** argv, std::string& out) {
+    Sizes sizes;
+    std::map<std::string, int*> numbers = {{"--entities", &sizes.entities}, {"--associations", &sizes.associations},
+                                           {"--flows", &sizes.flows},       {"--pages", &sizes.pages},
+                                           {"--modules", &sizes.modules}};
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (i + 1 >= argc) throw qap::usageFailure("a value is required for '" + word + "'");
+        if (word == "--out") {
+            out = argv[++i];
+        } else if (auto found = numbers.find(word); found != numbers.end()) {
+            *found->second = std::stoi(argv[++i]);
+        } else {
+            throw qap::usageFailure("unexpected argument '" + word + "' found");
+        }
+    }
+    if (out.empty()) throw qap::usageFailure("the following required arguments were not provided: --out <FOLDER>");
+    if (sizes.associations < 0) sizes.associations = sizes.entities * 3 / 2;
+    if (sizes.flows < 0) sizes.flows = sizes.entities;
+    if (sizes.pages < 0) sizes.pages = sizes.entities / 2;
+    if (sizes.modules < 0) sizes.modules = std::max(1, sizes.entities / 100);
+    return sizes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return qap::runReportingFailures([&] {
+        std::string out;
+        const auto sizes = readSizes(argc, argv, out);
+        const qap::fs::path folder = out;
+        Random random;
+        std::vector<Json> modules(static_cast<std::size_t>(sizes.modules));
+        std::vector<std::vector<std::string>> names(modules.size());
+        Json moduleNames = Json::array();
+        for (std::size_t m = 0; m < modules.size(); ++m) {
+            const auto name = numbered("Module", static_cast<int>(m) + 1, 3);
+            moduleNames.push_back(name);
+            modules[m] = {{"name", name}, {"origin", "own"}, {"roles", Json::array({{{"name", "User"}, {"description", ""}}})},
+                          {"entities", Json::array()}, {"associations", Json::array()}, {"enumerations", Json::array()},
+                          {"flows", Json::array()}, {"pages", Json::array()}, {"documents", Json::array()}, {"others", Json::array()}};
+        }
+        for (int e = 0; e < sizes.entities; ++e) {
+            const auto m = static_cast<std::size_t>(e % sizes.modules);
+            auto entity = makeEntity(random, modules[m]["name"], e + 1, sizes.modules);
+            names[m].push_back(modules[m]["name"].get<std::string>() + "." + entity["name"].get<std::string>());
+            modules[m]["entities"].push_back(std::move(entity));
+        }
+        for (int a = 0; a < sizes.associations && sizes.entities > 0; ++a) {
+            const auto m = static_cast<std::size_t>(random.below(sizes.modules));
+            if (names[m].empty()) continue;
+            const auto from = names[m][static_cast<std::size_t>(random.below(static_cast<int>(names[m].size())))];
+            // Most links stay inside the module; one in five crosses to another.
+            const auto other = random.below(5) == 0 ? static_cast<std::size_t>(random.below(sizes.modules)) : m;
+            if (names[other].empty()) continue;
+            const auto to = names[other][static_cast<std::size_t>(random.below(static_cast<int>(names[other].size())))];
+            modules[m]["associations"].push_back({{"name", numbered("Association", a + 1, 5)}, {"from", from}, {"to", to},
+                                                  {"type", random.below(4) == 0 ? "ReferenceSet" : "Reference"}, {"owner", "Default"}});
+        }
+        for (int f = 0; f < sizes.flows; ++f) {
+            const auto m = static_cast<std::size_t>(f % sizes.modules);
+            modules[m]["flows"].push_back(makeFlow(random, modules[m]["name"], f + 1, names[m]));
+        }
+        for (int p = 0; p < sizes.pages; ++p) {
+            const auto m = static_cast<std::size_t>(p % sizes.modules);
+            modules[m]["pages"].push_back(makePage(random, modules[m]["name"], p + 1, names[m]));
+        }
+        qap::writeFileAtomic(folder / "Large.mpr", "A synthetic project written by qap-make-project.\n");
+        Json userRoles = Json::array({{{"name", "User"}, {"description", ""}, {"manageAll", true}, {"moduleRoles", Json::array()}}});
+        for (const auto& module : modules) userRoles[0]["moduleRoles"].push_back(module["name"].get<std::string>() + ".User");
+        qap::writeJsonFile(folder / "mprcontents" / "app.json",
+                           {{"format", "qap-sample/1"}, {"name", "Large"}, {"modules", moduleNames},
+                            {"security", {{"securityLevel", "Production"}, {"adminUserRole", "User"}, {"userRoles", userRoles}, {"demoUsers", Json::array()}}}});
+        for (const auto& module : modules)
+            qap::writeJsonFile(folder / "mprcontents" / "modules" / (module["name"].get<std::string>() + ".json"), module);
+        qap::fs::create_directories(folder / ".qap" / "plans");
+        std::cout << "Wrote " << (folder / "Large.mpr").string() << ": " << sizes.entities << " entities, " << sizes.associations
+                  << " associations, " << sizes.flows << " flows and " << sizes.pages << " pages in " << sizes.modules << " modules\n";
+        return 0;
+    });
+}
