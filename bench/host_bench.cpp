@@ -8,6 +8,7 @@
 // A figure whose input is not given is left out.
 #include <benchmark/benchmark.h>
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +19,6 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 #include "core/asset_server.hpp"
 #include "core/assets.hpp"
@@ -180,26 +180,32 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 void registerWatchSetup(const std::string& root) {
     // Only the setting up is timed; dropping the watch (closing thousands of watches) is not.
-    benchmark::RegisterBenchmark("watch.setup.10k/product", [=](benchmark::State& state) {
-        posix::InotifyWatcher watcher;
-        for (auto _ : state) {
-            const auto start = Clock::now();
-            auto watch = watcher.watch(root, [](const WatchReport&) {});
-            state.SetIterationTime(seconds(Clock::now() - start));
-            if (!watch) state.SkipWithError(watch.error().text().c_str());
-        }
-    })->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("watch.setup.10k/floor", [=](benchmark::State& state) {
-        for (auto _ : state) {
-            size_t watches = 0;
-            const auto start = Clock::now();
-            const int fd = bench::bareWatch(root, watches);
-            state.SetIterationTime(seconds(Clock::now() - start));
-            if (fd < 0) state.SkipWithError("inotify_init1 failed");
-            ::close(fd);
-            state.counters["watches"] = static_cast<double>(watches);
-        }
-    })->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("watch.setup.10k/product",
+                                 [=](benchmark::State& state) {
+                                     posix::InotifyWatcher watcher;
+                                     for (auto _ : state) {
+                                         const auto start = Clock::now();
+                                         auto watch = watcher.watch(root, [](const WatchReport&) {});
+                                         state.SetIterationTime(seconds(Clock::now() - start));
+                                         if (!watch) state.SkipWithError(watch.error().text().c_str());
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("watch.setup.10k/floor",
+                                 [=](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         size_t watches = 0;
+                                         const auto start = Clock::now();
+                                         const int fd = bench::bareWatch(root, watches);
+                                         state.SetIterationTime(seconds(Clock::now() - start));
+                                         if (fd < 0) state.SkipWithError("inotify_init1 failed");
+                                         ::close(fd);
+                                         state.counters["watches"] = static_cast<double>(watches);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 // ---- the bridge ---------------------------------------------------------------------------------
@@ -213,17 +219,21 @@ void registerBridge(const std::string& answerFile) {
     message["op"] = "bench";  // unknown: answered at once, so only the reading counts
     message["args"] = args;
     const std::string text = writeJson(message);
-    benchmark::RegisterBenchmark("bridge.read.10mb/product", [=](benchmark::State& state) {
-        auto outbox = std::make_shared<Outbox>();
-        const auto shared = makeContext(outbox);
-        size_t sent = 0;
-        for (auto _ : state) {
-            const auto start = Clock::now();
-            receiveMessage(shared, text, 0);
-            state.SetIterationTime(seconds(Clock::now() - start));
-            outbox->waitFor(++sent);  // the request's own thread is done before the next one
-        }
-    })->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "bridge.read.10mb/product",
+        [=](benchmark::State& state) {
+            auto outbox = std::make_shared<Outbox>();
+            const auto shared = makeContext(outbox);
+            size_t sent = 0;
+            for (auto _ : state) {
+                const auto start = Clock::now();
+                receiveMessage(shared, text, 0);
+                state.SetIterationTime(seconds(Clock::now() - start));
+                outbox->waitFor(++sent);  // the request's own thread is done before the next one
+            }
+        })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("bridge.read.10mb/floor", [=](benchmark::State& state) {
         for (auto _ : state) {
             std::string copy = text;
@@ -257,8 +267,10 @@ void registerBridge(const std::string& answerFile) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (const std::string qap = setting("KORVANE_BENCH_QAP"); !qap.empty()) registerExec(qap);
-    if (const std::string root = setting("KORVANE_BENCH_FILES10K"); !root.empty()) registerFindFiles("10k", root);
-    if (const std::string root = setting("KORVANE_BENCH_FILES1M"); !root.empty()) registerFindFiles("1m", root);
+    if (const std::string root = setting("KORVANE_BENCH_FILES10K"); !root.empty())
+        registerFindFiles("10k", root);
+    if (const std::string root = setting("KORVANE_BENCH_FILES1M"); !root.empty())
+        registerFindFiles("1m", root);
     registerAssets();
     if (const std::string root = setting("KORVANE_BENCH_DIRS10K"); !root.empty()) registerWatchSetup(root);
     registerBridge(setting("KORVANE_BENCH_ANSWER"));

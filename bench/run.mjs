@@ -35,6 +35,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function row(figure, product, floor, unit, note = '') {
   const ratios = product.map((value, i) => value / floor[Math.min(i, floor.length - 1)]);
   rows.push({ figure, value: median(product), floor: median(floor), unit, ratio: median(product) / median(floor), spread: spread(ratios), note });
+  log(`  ${figure}: ${median(product).toFixed(3)} ${unit} against ${median(floor).toFixed(3)} (${note})`);
 }
 
 async function repeat(runs, body) {
@@ -320,8 +321,11 @@ try {
   if (groups.has('assets')) await assetBundle(display);
   if (groups.has('watch')) await watcherBurst(display);
   if (groups.has('memory')) await memory(display, answers[0]);
+} catch (error) {
+  log(`the run stopped: ${error.stack ?? error}`);
+  process.exitCode = 1;
 } finally {
   rmSync(scratch, { recursive: true, force: true });
+  printTable();
 }
-printTable();
-process.exit(0);
+process.exit();

@@ -17,6 +17,8 @@ export async function openProduct({ launcher, args = [], files, state }) {
     state,
     env: { KORVANE_BENCH_PROGRAM: appBinary, KORVANE_BENCH_START: startFile },
   });
+  // Some figures run for minutes in the page.
+  await app.driver.manage().setTimeouts({ script: 900000, pageLoad: 20000 });
   // The workbench is drawn once the page has painted its first content.
   await eventually(() => app.run(() => document.readyState === 'complete' && performance.getEntriesByType('paint').length > 0), { timeout: 60000 });
   const host = processTree(app.driverPid).find((p) => p.name.startsWith('korvane-compan'));

@@ -25,7 +25,8 @@ bool isFolder(DIR* dir, const dirent* entry) {
 
 }  // namespace
 
-std::vector<std::string> bareWalk(const std::string& root, int depth, size_t cap, const std::string& extension) {
+std::vector<std::string> bareWalk(const std::string& root, int depth, size_t cap,
+                                  const std::string& extension) {
     std::vector<std::pair<std::string, int>> stack{{root, 0}};
     std::vector<std::string> found;
     while (!stack.empty()) {

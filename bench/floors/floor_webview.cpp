@@ -5,8 +5,8 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 #include "pages/page_host.hpp"
 
@@ -17,7 +17,8 @@ constexpr const char* kPage =
     "<script>__bench.post('ready ' + (performance.timeOrigin + performance.now()));</script></body></html>";
 
 void answer(WebKitURISchemeRequest* request, gpointer) {
-    GInputStream* stream = g_memory_input_stream_new_from_data(kPage, static_cast<gssize>(std::strlen(kPage)), nullptr);
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(kPage, static_cast<gssize>(std::strlen(kPage)), nullptr);
     webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(kPage)), "text/html");
     g_object_unref(stream);
 }
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(webContext);
     webkit_security_manager_register_uri_scheme_as_secure(security, "floor");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "floor");
-    WebKitWebView* view = korvane::bench::openPage(webContext, webkit_settings_new(), "floor://floor.localhost/");
+    WebKitWebView* view =
+        korvane::bench::openPage(webContext, webkit_settings_new(), "floor://floor.localhost/");
     g_signal_connect(webkit_web_view_get_user_content_manager(view), "script-message-received::bench",
                      G_CALLBACK(onFirstMessage), nullptr);
     gtk_main();

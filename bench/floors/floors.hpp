@@ -17,7 +17,8 @@ size_t readProgramOutput(const std::string& program, const std::vector<std::stri
 // A depth-first walk with readdir alone, entering folders down to `depth` levels below `root`,
 // collecting the files whose names end in `extension` (ASCII case ignored) until `cap` are found,
 // then sorting them when the cap was not reached. The paths found.
-std::vector<std::string> bareWalk(const std::string& root, int depth, size_t cap, const std::string& extension);
+std::vector<std::string> bareWalk(const std::string& root, int depth, size_t cap,
+                                  const std::string& extension);
 
 // inotify_init1, then one inotify_add_watch for `root` and every folder below it, found with
 // readdir. The inotify descriptor, to be closed by the caller; the watch count in `watches`.

@@ -11,8 +11,8 @@ namespace korvane::bench {
 int bareWatch(const std::string& root, size_t& watches) {
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) return -1;
-    constexpr uint32_t kEvents =
-        IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF | IN_ONLYDIR;
+    constexpr uint32_t kEvents = IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE |
+                                 IN_DELETE_SELF | IN_ONLYDIR;
     watches = 0;
     std::vector<std::string> stack{root};
     while (!stack.empty()) {

@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     if (argc != 3) return 2;
     const size_t count = std::strtoul(argv[2], nullptr, 10);
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0 || ::inotify_add_watch(fd, argv[1], IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM |
-                                                       IN_MOVED_TO | IN_DELETE | IN_ONLYDIR) < 0) {
+    if (fd < 0 || ::inotify_add_watch(fd, argv[1],
+                                      IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO |
+                                          IN_DELETE | IN_ONLYDIR) < 0) {
         std::perror("inotify");
         return 1;
     }

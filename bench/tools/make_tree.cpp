@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
             if (fd < 0 || ::write(fd, "x", 1) != 1) return 1;
             ::close(fd);
         }
-        std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::printf("%.6f\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         return 0;
     } else {
         std::fputs("usage: make-tree files|dirs|flat|burst ...\n", stderr);
