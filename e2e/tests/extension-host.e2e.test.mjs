@@ -1,26 +1,11 @@
 // The extension interface in the real application: settings and the state file, the settings
 // page, view panels and their frames, and file-system watchers fed by the host's watcher.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
-
-const run = promisify(execFile);
-
-const waitForWorkbench = (app) =>
-  eventually(() => app.run(() => document.readyState === 'complete' && !!document.querySelector('#statusbar .status-item.remote')));
-
-/** Real key presses through the X server, as a user's keyboard makes them. */
-async function xKeys(app, ...keys) {
-  const env = { ...process.env, DISPLAY: app.display };
-  const { stdout } = await run('xdotool', ['search', '--name', 'Korvane Companion'], { env });
-  const window = stdout.trim().split('\n').pop();
-  await run('xdotool', ['windowfocus', '--sync', window], { env });
-  for (const key of keys) await run('xdotool', ['key', '--clearmodifiers', key], { env });
-}
+import { waitForWorkbench, xKeys } from '../harness/workbench.mjs';
 
 const settingTitles = (app) => app.run(() => [...document.querySelectorAll('.settings .setting-title')].map((title) => title.textContent));
 
