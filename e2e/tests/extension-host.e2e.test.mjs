@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { Key } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
 import { waitForWorkbench, xKeys } from '../harness/workbench.mjs';
 
@@ -43,14 +44,12 @@ appTest('a settings change survives a reload through the state file', async (app
   const box = await eventually(() => app.driver.findElement({ css: 'label.setting-check input' }));
   await box.click();
   const field = await app.driver.findElement({ id: 'qap.korvanePath' });
-  await field.sendKeys('/opt/korvane/bin/korvane', '\n');
+  await field.sendKeys('/opt/korvane/bin/korvane', Key.ENTER);
   const stateFile = join(app.storage, 'state.json');
-  const saved = await eventually(() => existsSync(stateFile) && JSON.parse(readFileSync(stateFile, 'utf8')));
-  assert.deepEqual(saved, {
-    global: {},
-    workspace: {},
-    settings: { 'qap.refreshOnSave': false, 'qap.korvanePath': '/opt/korvane/bin/korvane' },
-  });
+  const expected = { global: {}, workspace: {}, settings: { 'qap.refreshOnSave': false, 'qap.korvanePath': '/opt/korvane/bin/korvane' } };
+  // The click and the typing may make one save or two; the last holds both.
+  const read = () => (existsSync(stateFile) ? JSON.parse(readFileSync(stateFile, 'utf8')) : undefined);
+  await eventually(() => JSON.stringify(read()) === JSON.stringify(expected)).catch(() => assert.deepEqual(read(), expected));
 
   await app.driver.navigate().refresh();
   await waitForWorkbench(app);
