@@ -155,3 +155,41 @@ appTest(
     assert.ok(heard.every((path) => path === join(folder, 'App.mpr')), `heard ${heard.join(', ')}`);
   },
 );
+
+appTest('a tree view draws in the side bar with its header buttons, rows and badge', async (app) => {
+  await waitForWorkbench(app);
+  await app.run(() => {
+    const { vscode } = window.__qapWorkbench;
+    const { Collapsed, Expanded, None } = vscode.TreeItemCollapsibleState;
+    const tree = {
+      '': ['Sales', 'Customers'],
+      Sales: ['Domain model', 'Microflows'],
+      Microflows: ['ACT_Order_Save', 'SUB_Order_Validate'],
+    };
+    const provider = {
+      getChildren: (element) => tree[element ?? ''] ?? [],
+      getTreeItem: (element) => {
+        const item = new vscode.TreeItem(element, element === 'Sales' || element === 'Microflows' ? Expanded : tree[element] ? Collapsed : None);
+        if (element.startsWith('ACT_')) item.description = 'microflow';
+        item.iconPath = new vscode.ThemeIcon(tree[element] ? 'package' : 'symbol-method', new vscode.ThemeColor('charts.orange'));
+        return item;
+      },
+    };
+    vscode.window.createTreeView('qap.explorer', { treeDataProvider: provider, showCollapseAll: true });
+    const portal = vscode.window.createTreeView('qap.portal', { treeDataProvider: { getChildren: () => [], getTreeItem: () => new vscode.TreeItem('') }, showCollapseAll: true });
+    portal.badge = { value: 3, tooltip: '3 open feedback items' };
+  });
+  const labels = await eventually(async () => {
+    const got = await app.run(() => [...document.querySelectorAll('.tree-row .row-label')].map((label) => label.textContent));
+    return got.length === 6 && got;
+  });
+  assert.deepEqual(labels, ['Sales', 'Domain model', 'Microflows', 'ACT_Order_Save', 'SUB_Order_Validate', 'Customers']);
+  const shown = await app.run(() => ({
+    heights: [...document.querySelectorAll('.tree-row')].map((row) => row.getBoundingClientRect().height),
+    badges: [document.querySelector('#activitybar .badge').textContent, document.querySelectorAll('.count-badge')[1].textContent],
+    welcome: document.querySelector('#views section:last-child .welcome button')?.textContent,
+  }));
+  assert.deepEqual(shown, { heights: [22, 22, 22, 22, 22, 22], badges: ['3', '3'], welcome: 'Log In' });
+  await app.driver.actions().move({ origin: await app.driver.findElement({ css: '.tree-row' }) }).perform();
+  await saveScreenshot(app, 'tree-views');
+});
