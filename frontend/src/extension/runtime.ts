@@ -1,7 +1,11 @@
 // The platform services that the extension's code runs on beside the `vscode` interface: the
-// process record, the home folder, whether a file exists, hashing and running a program. In the
-// editor these are Node's; here the workbench supplies them. Activation installs them, tests
-// install fakes, and every module reaches them through `runtime()`.
+// process record, the home folder, whether a file exists, hashing and running a program. They
+// are imported under Node's names, as in the editor, and the bundler maps each to the
+// workbench's module. Only this module imports them; tests install fakes with `setRuntime`.
+import { execFile } from 'child_process';
+import { createHash } from 'crypto';
+import { existsSync } from 'fs';
+import { homedir } from 'os';
 
 export interface ProgramError extends Error {
   /** The exit code, or null when the program could not be started. */
@@ -30,14 +34,27 @@ export interface Runtime {
   execFile(file: string, args: readonly string[], options: { cwd?: string }, callback: ProgramCallback): ChildRecord;
 }
 
-let installed: Runtime | undefined;
+const platformRuntime: Runtime = {
+  platform: () => process.platform,
+  pathValue: () => process.env.PATH ?? '',
+  homedir,
+  exists: existsSync,
+  createHash,
+  execFile(file, args, options, callback) {
+    const child = execFile(file, [...args], options, (error, stdout, stderr) =>
+      callback(error as ProgramError | null, String(stdout ?? ''), String(stderr ?? '')),
+    );
+    return { stdin: { end: (text) => void child.stdin?.end(text) } };
+  },
+};
+
+let installed: Runtime = platformRuntime;
 
 export function setRuntime(value: Runtime): void {
   installed = value;
 }
 
 export function runtime(): Runtime {
-  if (!installed) throw new Error('The extension has not been started.');
   return installed;
 }
 

@@ -3,6 +3,7 @@ import { describe, test } from 'node:test';
 import { itemTitle, priorityText, screenshotFile } from '../../src/extension/portal/feedbackItem';
 import { fixPrompt, quoted } from '../../src/extension/portal/fixPrompt';
 import { levelOf } from '../../src/extension/portal/levels';
+import { loginMessage, tokenProblem, variableWarning } from '../../src/extension/portal/loginTexts';
 import { feedbackBadge, portalProjectRows, storiesAt, type PortalReads } from '../../src/extension/portal/portalRows';
 import { plainTooltip, type Row } from '../../src/extension/rows';
 
@@ -214,5 +215,34 @@ describe('the fix prompt', () => {
   test('a page name that tries to end the command stays one quoted value', () => {
     const prompt = fixPrompt('/w/App.mpr', '/bin/qap', { uuid: 'u', page: 'X"; rm -rf ~; "' });
     assert.match(prompt, /korvane context -p "\/w\/App.mpr" "X\\"; rm -rf ~; \\""$/m);
+  });
+});
+
+describe('logging in', () => {
+  test('a token is one word; spaces around it are fine', () => {
+    assert.equal(tokenProblem('  abc123  '), '');
+    assert.equal(tokenProblem('abc 123'), 'A token is one word, without spaces.');
+    assert.equal(tokenProblem('abc\t123'), 'A token is one word, without spaces.');
+  });
+
+  const answers: Array<[string, string, boolean]> = [
+    [
+      'Stored.\n\nEpics: the token works\nFeedback: the token works\n',
+      'Logged in to the Mendix Portal. Stored. Epics: the token works Feedback: the token works',
+      false,
+    ],
+    ['Stored.\nEpics: the token works\nFeedback: the token lacks the scopes', 'Logged in to the Mendix Portal. Stored. Epics: the token works Feedback: the token lacks the scopes', true],
+    ['Stored.\nEpics: not checked, as no project tells which app to ask', 'Logged in to the Mendix Portal. Stored. Epics: not checked, as no project tells which app to ask', true],
+    ['Stored.\nApp: Order Desk', 'Logged in to the Mendix Portal. Stored. App: Order Desk', false],
+  ];
+  for (const [answer, text, warn] of answers) {
+    test(`${warn ? 'warning' : 'information'}: ${JSON.stringify(answer)}`, () => assert.deepEqual(loginMessage(answer), { text, warn }));
+  }
+
+  test('the variable warning names the variable and the store', () => {
+    assert.equal(
+      variableWarning({ token: 'variable', variable: 'MENDIX_TOKEN', store: 'the keyring' }),
+      'MENDIX_TOKEN is set in the environment of VS Code, and qap uses that token first. Remove it to use the token in the keyring.',
+    );
   });
 });
