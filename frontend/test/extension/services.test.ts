@@ -1,0 +1,114 @@
+// The project services against the workbench's interface, with a fake host and a fake runtime:
+// discovery through findFiles, the run context of withProject, and the refresh on save.
+import { strict as assert } from 'node:assert';
+import { afterEach, beforeEach, describe, mock, test } from 'node:test';
+import * as vscode from 'vscode';
+import { findProjects, isInHiddenFolder, projectRowText } from '../../src/extension/projects';
+import { KORVANE_MISSING, MISSING_QAP } from '../../src/extension/qapRunner';
+import { projectTree } from '../../src/extension/queries';
+import { SAVE_REFRESH_MS, watchProjectSaves } from '../../src/extension/refresh';
+import { withProject } from '../../src/extension/runContext';
+import { usePathRules } from '../../src/workbench/base/paths';
+import { createExtensionContext } from '../../src/workbench/services/extensionContext';
+import { loadSavedState } from '../../src/workbench/services/storedState';
+import { environment, fakeHost, removeFakeHost, type FakeHost } from '../fakeHost';
+import { installFakeRuntime, type FakeRuntime } from './fakeRuntime';
+
+const FOLDER = '/work/orders';
+let host: FakeHost;
+let rt: FakeRuntime;
+
+beforeEach(() => {
+  usePathRules('linux');
+  host = fakeHost({ folder: FOLDER });
+  loadSavedState({});
+  rt = installFakeRuntime({ path: '/usr/bin', existing: ['/opt/korvane/bin/qap'] });
+});
+afterEach(() => {
+  mock.timers.reset();
+  removeFakeHost();
+});
+
+const setting = (key: string, value: unknown) => vscode.workspace.getConfiguration('qap').update(key, value);
+const settle = () => new Promise((resolve) => setImmediate(resolve));
+
+describe('findProjects', () => {
+  test('asks the host for .mpr files and splits off the copies', async () => {
+    const found = findProjects();
+    const [request] = host.of('findFiles');
+    assert.deepEqual(request.args, { root: FOLDER, extension: '.mpr', skip: ['node_modules', 'deployment', '.mendix-cache', '.git'] });
+    host.reply(request, true, [`${FOLDER}/.snapshots/1/App.mpr`, `${FOLDER}/b/B.mpr`, `${FOLDER}/App.mpr`, `${FOLDER}/.snapshots/2/App.mpr`]);
+    const { main, copies } = await found;
+    assert.deepEqual(main.map((uri) => uri.fsPath), [`${FOLDER}/App.mpr`, `${FOLDER}/b/B.mpr`]);
+    assert.deepEqual(copies.map((uri) => uri.fsPath), [`${FOLDER}/.snapshots/2/App.mpr`, `${FOLDER}/.snapshots/1/App.mpr`]);
+    assert.deepEqual(projectRowText(main[1]), { label: 'B.mpr', description: 'b' });
+    assert.equal(isInHiddenFolder(copies[0]), true);
+  });
+});
+
+describe('withProject', () => {
+  const context = () => createExtensionContext(environment({ folder: FOLDER }));
+  const project = vscode.Uri.file(`${FOLDER}/App.mpr`);
+
+  test('runs the located qap with the project and the korvane setting read at each run', async () => {
+    rt.answer = () => ({ stdout: '{"schemaVersion":1,"modules":[]}' });
+    assert.deepEqual(await withProject(context(), project, projectTree), { schemaVersion: 1, modules: [] });
+    await setting('korvanePath', '/opt/korvane/korvane');
+    await setting('path', '/custom/qap');
+    await withProject(context(), project, projectTree);
+    assert.deepEqual(rt.runs.map((run) => [run.file, run.args]), [
+      ['/opt/korvane/bin/qap', ['tree', '-p', `${FOLDER}/App.mpr`]],
+      ['/custom/qap', ['tree', '-p', `${FOLDER}/App.mpr`, '--korvane', '/opt/korvane/korvane']],
+    ]);
+  });
+
+  test('no helper program, korvane missing, another failure: error records', async () => {
+    installFakeRuntime({ existing: [] });
+    assert.deepEqual(await withProject(context(), project, projectTree), { type: 'error', message: MISSING_QAP });
+    rt = installFakeRuntime({ existing: ['/opt/korvane/bin/qap'] });
+    rt.answer = () => ({ code: 1, stderr: 'error: korvane was not found. Install it' });
+    const missing = await withProject(context(), project, projectTree);
+    assert.equal((missing as { message: string }).message, KORVANE_MISSING);
+    assert.equal((missing as { link: { text: string } }).link.text, 'How to install korvane');
+    rt.answer = () => ({ stdout: 'Traceback' });
+    assert.deepEqual(await withProject(context(), project, projectTree), { type: 'error', message: 'qap did not return valid JSON. Is it up to date?' });
+  });
+});
+
+describe('refresh on save', () => {
+  const change = (path: string) => host.event('fs', { path, kind: 'change' });
+
+  test('a burst of changes reads once, a second after the last; ignored files and a switched-off setting do nothing', async () => {
+    mock.timers.enable({ apis: ['setTimeout'] });
+    let reads = 0;
+    const watch = watchProjectSaves('**/{*.mpr,mprcontents/**}', () => reads++, { ignore: (file) => file.fsPath.includes('/.snap/') });
+    for (let i = 0; i < 5; i++) {
+      change(`${FOLDER}/mprcontents/u/${i}.mxunit`);
+      mock.timers.tick(SAVE_REFRESH_MS - 1);
+    }
+    assert.equal(reads, 0);
+    mock.timers.tick(1);
+    assert.equal(reads, 1);
+
+    change(`${FOLDER}/.snap/App.mpr`);
+    change(`${FOLDER}/other.txt`);
+    change('/elsewhere/App.mpr');
+    mock.timers.tick(SAVE_REFRESH_MS);
+    assert.equal(reads, 1);
+
+    await setting('refreshOnSave', false);
+    change(`${FOLDER}/App.mpr`);
+    mock.timers.tick(SAVE_REFRESH_MS);
+    assert.equal(reads, 1);
+    await setting('refreshOnSave', true);
+    host.event('fs', { path: `${FOLDER}/App.mpr`, kind: 'delete' });
+    mock.timers.tick(SAVE_REFRESH_MS);
+    assert.equal(reads, 2);
+
+    change(`${FOLDER}/App.mpr`);
+    watch.dispose();
+    mock.timers.tick(SAVE_REFRESH_MS);
+    assert.equal(reads, 2);
+    await settle();
+  });
+});
