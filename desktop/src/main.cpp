@@ -6,15 +6,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "core/environment.hpp"
+#include "core/file_watch.hpp"
 #include "core/host_context.hpp"
 #include "core/script_queue.hpp"
 #include "core/startup_folder.hpp"
 #include "core/state_file.hpp"
 #include "linux/desktop_app.hpp"
 #include "linux/process_env.hpp"
+#include "posix/inotify_watcher.hpp"
+#include "posix/open_file_limit.hpp"
+#include "posix/process_starter.hpp"
 
 namespace {
 
@@ -34,6 +39,7 @@ int main(int argc, char** argv) {
     using namespace korvane;
     // A helper program that closes its input early must not end the host.
     std::signal(SIGPIPE, SIG_IGN);
+    posix::raiseOpenFileLimit();
 
     const std::optional<std::string> argument = argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt;
     const bool haveDisplay = platform::initializeToolkit(argc, argv);
@@ -53,11 +59,20 @@ int main(int argc, char** argv) {
     if (argument) folder = folderFromArgument(*argument, platform::currentFolder(), isDirectoryFollowingLinks);
     if (!folder) folder = folderFromState(readState(folders.value().storage), isDirectoryFollowingLinks);
 
+    HostServices services;
+    services.processes = std::make_shared<posix::PosixProcessStarter>();
+    services.watcher = std::make_shared<posix::InotifyWatcher>();
+    services.desktop = platform::desktopServices();
+
     auto queue = std::make_shared<ScriptQueue>(platform::mainLoopWaker());
     auto context = std::make_shared<HostContext>(
         [queue](std::string script, std::optional<uint64_t> pageLoad) { queue->post(std::move(script), pageLoad); },
         folders.value().exeDir, folders.value().storage, folders.value().home, platform::processEnvironment(),
-        folder);
+        folder, std::move(services));
+
+    // A folder that cannot be watched is reported on standard error and start-up goes on.
+    restartWatch(*context);
+    std::thread([context] { deliverChanges(*context); }).detach();
 
     platform::WindowOptions options;
     const char* automation = std::getenv(kAutomationSwitch);

@@ -17,13 +17,16 @@ struct ScriptLog {
     }
 };
 
-inline std::shared_ptr<korvane::HostContext> makeContext(const std::string& storage, std::shared_ptr<ScriptLog> log,
-                                                         std::optional<std::string> folder = std::nullopt) {
+inline std::shared_ptr<korvane::HostContext> makeContext(const std::string& storage,
+                                                         std::shared_ptr<ScriptLog> log,
+                                                         std::optional<std::string> folder = std::nullopt,
+                                                         korvane::HostServices services = {},
+                                                         const std::string& home = "/home/user") {
     korvane::ProcessEnvironment environment{"/tmp", "/usr/bin:/bin"};
     return std::make_shared<korvane::HostContext>(
         [log](std::string script, std::optional<uint64_t>) {
             std::lock_guard guard(log->lock);
             log->scripts.push_back(std::move(script));
         },
-        "/opt/korvane", storage, "/home/user", environment, std::move(folder));
+        "/opt/korvane", storage, home, environment, std::move(folder), std::move(services));
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -44,6 +45,15 @@ public:
 private:
     std::variant<T, Error> state_;
 };
+
+// The system's text for an error number: its description and the number, "No such file or
+// directory (os error 2)".
+inline std::string osErrorText(int code) {
+    return std::generic_category().message(code) + " (os error " + std::to_string(code) + ")";
+}
+inline std::string osErrorText(const std::error_code& code) {
+    return code.message() + " (os error " + std::to_string(code.value()) + ")";
+}
 
 struct Unit {};
 using Status = Result<Unit>;

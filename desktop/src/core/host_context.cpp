@@ -3,12 +3,14 @@
 namespace korvane {
 
 HostContext::HostContext(ScriptSender events, std::string exeDir, std::string storage, std::string home,
-                         ProcessEnvironment environment, std::optional<std::string> folder)
+                         ProcessEnvironment environment, std::optional<std::string> folder,
+                         HostServices services)
     : events_(std::move(events)),
       exeDir_(std::move(exeDir)),
       storage_(std::move(storage)),
       home_(std::move(home)),
       environment_(std::move(environment)),
+      services_(std::move(services)),
       folder_(std::move(folder)) {}
 
 std::optional<std::string> HostContext::folder() const {
@@ -21,15 +23,15 @@ void HostContext::setFolder(std::optional<std::string> folder) {
     folder_ = std::move(folder);
 }
 
-void HostContext::replaceWatch(std::unique_ptr<Watch> watch) {
+void HostContext::replaceWatch(const std::function<std::unique_ptr<Watch>()>& start) {
     std::lock_guard lock(watchLock_);
-    watch_.reset();  // the old watch stops before the new one is kept
-    watch_ = std::move(watch);
+    watch_.reset();
+    if (start) watch_ = start();
 }
 
-void HostContext::addPending(const std::string& path, std::string kind) {
+void HostContext::addPending(const std::vector<std::string>& paths, const std::string& kind) {
     std::lock_guard lock(pendingLock_);
-    pending_[path] = std::move(kind);
+    for (const auto& path : paths) pending_[path] = kind;
 }
 
 std::unordered_map<std::string, std::string> HostContext::takePending() {

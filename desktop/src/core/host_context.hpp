@@ -7,14 +7,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "host_services.hpp"
 
 namespace korvane {
-
-// A running watch on the open folder; dropping it stops it.
-class Watch {
-public:
-    virtual ~Watch() = default;
-};
 
 // Hands a script to the main thread for the page. Callable from any thread; never blocks for long.
 // A reply names the page load whose request it answers, so that it never reaches a later page.
@@ -31,7 +28,8 @@ struct ProcessEnvironment {
 class HostContext {
 public:
     HostContext(ScriptSender events, std::string exeDir, std::string storage, std::string home,
-                ProcessEnvironment environment, std::optional<std::string> folder);
+                ProcessEnvironment environment, std::optional<std::string> folder,
+                HostServices services = {});
 
     void postScript(std::string script) const { events_(std::move(script), std::nullopt); }
     void postReply(std::string script, uint64_t pageLoad) const { events_(std::move(script), pageLoad); }
@@ -40,15 +38,17 @@ public:
     const std::string& storage() const { return storage_; }
     const std::string& home() const { return home_; }
     const ProcessEnvironment& environment() const { return environment_; }
+    const HostServices& services() const { return services_; }
 
     std::optional<std::string> folder() const;
     void setFolder(std::optional<std::string> folder);
 
-    // Replaces the current watch (dropping the old one first) under the watch lock.
-    void replaceWatch(std::unique_ptr<Watch> watch);
+    // Under the watch lock: drops the current watch, then keeps what `start` makes (none for null).
+    // The old watch stops before the new one starts, so no folder is ever watched twice.
+    void replaceWatch(const std::function<std::unique_ptr<Watch>()>& start);
 
-    // Records a change; the latest kind of a path wins.
-    void addPending(const std::string& path, std::string kind);
+    // Records the changes of one event; the latest kind of a path wins.
+    void addPending(const std::vector<std::string>& paths, const std::string& kind);
     // Takes every pending change out, leaving none.
     std::unordered_map<std::string, std::string> takePending();
 
@@ -58,6 +58,7 @@ private:
     std::string storage_;
     std::string home_;
     ProcessEnvironment environment_;
+    HostServices services_;
 
     mutable std::mutex folderLock_;
     std::optional<std::string> folder_;

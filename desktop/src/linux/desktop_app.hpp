@@ -21,6 +21,10 @@ struct WindowOptions {
     bool allowAutomation = false;  // let WebKitWebDriver drive the window (tests only)
 };
 
+// The clipboard, the folder chooser and the system launcher. Callable from any thread but the
+// main one: GTK work is handed to the main thread, and the caller waits for it.
+std::shared_ptr<DesktopServices> desktopServices();
+
 // Wakes the main loop to run the queue's scripts; safe from any thread.
 std::function<void()> mainLoopWaker();
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Full Unicode lower-casing (the locale-independent mappings, so "İ" becomes "i̇" and "Σ" at a
+// word's end "ς"). Invalid UTF-8 sequences become U+FFFD first.
+std::string toLowerUnicode(std::string_view utf8);
+
+}  // namespace korvane
