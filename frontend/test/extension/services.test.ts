@@ -3,7 +3,8 @@
 import { strict as assert } from 'node:assert';
 import { afterEach, beforeEach, describe, mock, test } from 'node:test';
 import * as vscode from 'vscode';
-import { findProjects, isInHiddenFolder, projectRowText } from '../../src/extension/projects';
+import { registerOpenViewCommand } from '../../src/extension/openViews';
+import { findProjects, isInHiddenFolder, NO_PROJECT, projectRowText } from '../../src/extension/projects';
 import { KORVANE_MISSING, MISSING_QAP } from '../../src/extension/qapRunner';
 import { projectTree } from '../../src/extension/queries';
 import { SAVE_REFRESH_MS, watchProjectSaves } from '../../src/extension/refresh';
@@ -11,6 +12,7 @@ import { withProject } from '../../src/extension/runContext';
 import { usePathRules } from '../../src/workbench/base/paths';
 import { createExtensionContext } from '../../src/workbench/services/extensionContext';
 import { loadSavedState } from '../../src/workbench/services/storedState';
+import { installWorkbench, key, settle as settleDom, texts } from '../dom';
 import { environment, fakeHost, removeFakeHost, type FakeHost } from '../fakeHost';
 import { installFakeRuntime, type FakeRuntime } from './fakeRuntime';
 
@@ -110,5 +112,61 @@ describe('refresh on save', () => {
     mock.timers.tick(SAVE_REFRESH_MS);
     assert.equal(reads, 2);
     await settle();
+  });
+});
+
+describe('open-view commands', () => {
+  const context = () => createExtensionContext(environment({ folder: FOLDER }));
+  const calls: unknown[][] = [];
+  const open = (_context: unknown, project: vscode.Uri, ...texts: unknown[]) => calls.push([project.fsPath, ...texts]);
+  const answerFind = async (paths: string[]) => {
+    await settleDom();
+    host.reply(host.of('findFiles').at(-1)!, true, paths);
+    await settleDom();
+  };
+
+  test('a given project and texts go through; a non-text first argument passes the project alone', async () => {
+    calls.length = 0;
+    const registration = registerOpenViewCommand(context(), 'qap.test.open', open);
+    const project = vscode.Uri.file(`${FOLDER}/App.mpr`);
+    await vscode.commands.executeCommand('qap.test.open', project, 'Sales.Page', 'layout');
+    await vscode.commands.executeCommand('qap.test.open', project, { not: 'text' }, 'ignored');
+    assert.deepEqual(calls, [[`${FOLDER}/App.mpr`, 'Sales.Page', 'layout'], [`${FOLDER}/App.mpr`]]);
+    registration.dispose();
+  });
+
+  test('without a project: the only one, the user\'s pick among several, or the no-project message', async () => {
+    const page = installWorkbench();
+    calls.length = 0;
+    const registration = registerOpenViewCommand(context(), 'qap.test.open', open);
+
+    const single = vscode.commands.executeCommand('qap.test.open');
+    await answerFind([`${FOLDER}/App.mpr`, `${FOLDER}/.snap/App.mpr`]);
+    await single;
+    assert.deepEqual(calls, [[`${FOLDER}/App.mpr`]]);
+
+    const several = vscode.commands.executeCommand('qap.test.open', undefined, 'Sales.ACT');
+    await answerFind([`${FOLDER}/b/B.mpr`, `${FOLDER}/a/A.mpr`]);
+    const input = page.document.querySelector<HTMLInputElement>('.quick-input-widget input')!;
+    assert.equal(input.placeholder, 'Which Mendix project?');
+    assert.deepEqual(texts(page.document.querySelectorAll('.quick-input-row .label')), ['A.mpr', 'B.mpr']);
+    assert.deepEqual(texts(page.document.querySelectorAll('.quick-input-row .description')), ['a', 'b']);
+    key(input, 'ArrowDown');
+    key(input, 'Enter');
+    await several;
+    assert.deepEqual(calls.at(-1), [`${FOLDER}/b/B.mpr`, 'Sales.ACT', undefined]);
+
+    const cancelled = vscode.commands.executeCommand('qap.test.open');
+    await answerFind([`${FOLDER}/b/B.mpr`, `${FOLDER}/a/A.mpr`]);
+    key(page.document.querySelector<HTMLInputElement>('.quick-input-widget input')!, 'Escape');
+    await cancelled;
+    assert.equal(calls.length, 2);
+
+    const none = vscode.commands.executeCommand('qap.test.open');
+    await answerFind([]);
+    await none;
+    assert.equal(calls.length, 2);
+    assert.deepEqual(texts(page.document.querySelectorAll('.notification.error .notification-message')), [NO_PROJECT]);
+    registration.dispose();
   });
 });
