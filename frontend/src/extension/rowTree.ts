@@ -18,6 +18,7 @@ export function treeItemOf(row: Row): vscode.TreeItem {
   }
   if (row.command) item.command = { command: row.command.command, title: row.label, arguments: [...(row.command.arguments ?? [])] };
   if (row.contextValue) item.contextValue = row.contextValue;
+  if (row.id) item.id = row.id;
   return item;
 }
 

@@ -15,6 +15,8 @@ export interface RowCommand {
 }
 
 export interface Row {
+  /** Tells apart rows with the same label, such as two projects named App.mpr. */
+  readonly id?: string;
   readonly label: string;
   readonly description?: string;
   /** A codicon name. */

@@ -3,13 +3,16 @@
 import { strict as assert } from 'node:assert';
 import { afterEach, beforeEach, describe, mock, test } from 'node:test';
 import * as vscode from 'vscode';
+import { explorerRoots } from '../../src/extension/appExplorer/explorer';
 import { registerOpenViewCommand } from '../../src/extension/openViews';
 import { findProjects, isInHiddenFolder, NO_PROJECT, projectRowText } from '../../src/extension/projects';
 import { KORVANE_MISSING, MISSING_QAP } from '../../src/extension/qapRunner';
 import { projectTree } from '../../src/extension/queries';
 import { SAVE_REFRESH_MS, watchProjectSaves } from '../../src/extension/refresh';
+import { treeItemOf } from '../../src/extension/rowTree';
 import { withProject } from '../../src/extension/runContext';
 import { usePathRules } from '../../src/workbench/base/paths';
+import { treeRow } from '../../src/workbench/base/treeItem';
 import { createExtensionContext } from '../../src/workbench/services/extensionContext';
 import { loadSavedState } from '../../src/workbench/services/storedState';
 import { installWorkbench, key, settle as settleDom, texts } from '../dom';
@@ -168,5 +171,61 @@ describe('open-view commands', () => {
     assert.equal(calls.length, 2);
     assert.deepEqual(texts(page.document.querySelectorAll('.notification.error .notification-message')), [NO_PROJECT]);
     registration.dispose();
+  });
+});
+
+describe('rows as tree items', () => {
+  test('icon colour, formatted tooltip shown as its plain text, command, context value and id', () => {
+    const row = treeRow(
+      treeItemOf({
+        id: '/p/App.mpr',
+        label: '#17 Cancel_it (now)',
+        description: 'Inbox · High',
+        icon: 'comment',
+        color: 'charts.red',
+        tooltip: [{ markdown: '**' }, { text: '#17 Cancel_it (now) *really*' }, { markdown: '**' }, { markdown: '\n\n' }, { text: 'Page: A.B' }],
+        state: 0,
+        contextValue: 'qap.feedback',
+        command: { command: 'qap.openFeedback', arguments: ['/p/App.mpr', 'u-1'] },
+      }),
+    );
+    assert.deepEqual(row, {
+      label: '#17 Cancel_it (now)',
+      description: 'Inbox · High',
+      tooltip: '#17 Cancel_it (now) *really*\n\nPage: A.B',
+      icon: { id: 'comment', color: 'charts.red' },
+      collapsibleState: 0,
+      command: { command: 'qap.openFeedback', title: '#17 Cancel_it (now)', arguments: ['/p/App.mpr', 'u-1'] },
+      contextValue: 'qap.feedback',
+      id: '/p/App.mpr',
+    });
+  });
+});
+
+describe('App Explorer roots', () => {
+  const context = () => createExtensionContext(environment({ folder: FOLDER }));
+  const uri = (relative: string) => vscode.Uri.file(`${FOLDER}/${relative}`);
+
+  test('two projects and three copies: two project rows and "Backups and copies" with its count', async () => {
+    const rows = await explorerRoots(context(), {
+      main: [uri('a/App.mpr'), uri('b/App.mpr')],
+      copies: [uri('.s/3/App.mpr'), uri('.s/2/App.mpr'), uri('.s/1/App.mpr')],
+    });
+    assert.deepEqual(rows.map((row) => [row.label, row.description, row.icon, row.state, row.id ?? null]), [
+      ['App.mpr', 'a', 'project', 1, `${FOLDER}/a/App.mpr`],
+      ['App.mpr', 'b', 'project', 1, `${FOLDER}/b/App.mpr`],
+      ['Backups and copies', '3', 'history', 1, null],
+    ]);
+    assert.equal(rows[0].tooltip, `${FOLDER}/a/App.mpr`);
+    assert.equal(rows[2].tooltip, 'Copies of the project in hidden folders, such as snapshots');
+    const copies = await rows[2].children!();
+    assert.deepEqual(copies.map((row) => [row.label, row.description]), [['.s/3', 'App.mpr'], ['.s/2', 'App.mpr'], ['.s/1', 'App.mpr']]);
+    assert.equal(rt.runs.length, 0, 'nothing is read until a project is opened');
+  });
+
+  test('one project: its content at the top, then the copies', async () => {
+    rt.answer = () => ({ stdout: JSON.stringify({ schemaVersion: 1, modules: [{ name: 'Sales', origin: 'own', children: [] }] }) });
+    const rows = await explorerRoots(context(), { main: [uri('App.mpr')], copies: [uri('.s/1/App.mpr')] });
+    assert.deepEqual(rows.map((row) => row.label), ['App security', 'Sales', 'Backups and copies']);
   });
 });

@@ -19,6 +19,7 @@ async function projectContent(context: vscode.ExtensionContext, project: vscode.
 function projectRow(context: vscode.ExtensionContext, project: vscode.Uri, copy: boolean): Row {
   const { label, description } = projectRowText(project);
   return {
+    id: project.fsPath,
     // A copy is told apart by where it lies, so its folder leads.
     label: copy ? description : label,
     description: copy ? label : description,

@@ -44,6 +44,7 @@ export class PortalTree {
     const { main } = await findProjects();
     if (main.length === 1) return this.projectRows(main[0]);
     return main.map((project) => ({
+      id: project.fsPath,
       ...projectRowText(project),
       icon: 'project',
       state: Collapsible.Collapsed,
