@@ -12,7 +12,7 @@ import * as commandRegistry from '../services/commands';
 import { getConfiguration, onDidChangeConfiguration } from '../services/configuration';
 import { appName, openExternal, readClipboardText, writeClipboardText } from '../services/env';
 import { createTreeView, registerTreeDataProvider } from '../services/treeViews';
-import { createWebviewPanel } from '../services/webviewPanels';
+import * as panels from '../services/webviewPanels';
 import * as messagesAndPickers from '../services/window';
 import * as files from '../services/workspace';
 import { Location, Range, SymbolInformation, TabInputText } from './valueTypes';
@@ -31,7 +31,17 @@ export type { OutputChannel } from '../services/output';
 export type { QuickPick, QuickPickItem, QuickPickOptions } from '../services/quickPick';
 export type { StatusBarItem } from '../services/statusBarItem';
 export type { TreeDataProvider, TreeView, TreeViewOptions, ViewBadge } from '../services/treeViews';
-export type { Webview, WebviewOptions, WebviewPanel, WebviewPanelViewStateChange } from '../services/webviewPanels';
+export type { WebviewOptions } from '../services/webviewPanels';
+/** What the extension sees of a panel's web view; the rest is the workbench's. */
+export type Webview = Pick<panels.Webview, 'html' | 'cspSource' | 'options' | 'onDidReceiveMessage' | 'postMessage' | 'asWebviewUri'>;
+export interface WebviewPanel
+  extends Pick<panels.WebviewPanel, 'viewType' | 'title' | 'active' | 'visible' | 'reveal' | 'dispose' | 'onDidDispose'> {
+  readonly webview: Webview;
+  readonly onDidChangeViewState: Event<WebviewPanelOnDidChangeViewStateEvent>;
+}
+export interface WebviewPanelOnDidChangeViewStateEvent {
+  readonly webviewPanel: WebviewPanel;
+}
 export type { FileSystemWatcher, GlobPattern, WorkspaceFolder } from '../services/workspace';
 export type ProviderResult<T> = T | undefined | null | PromiseLike<T | undefined | null>;
 
@@ -52,7 +62,8 @@ export const window = Object.freeze({
   createOutputChannel: messagesAndPickers.createOutputChannel,
   createTreeView,
   registerTreeDataProvider,
-  createWebviewPanel,
+  createWebviewPanel: (viewType: string, title: string, showOptions?: unknown, options?: panels.WebviewOptions): WebviewPanel =>
+    panels.createWebviewPanel(viewType, title, showOptions, options),
   // The workbench has no text editors.
   tabGroups: Object.freeze({ all: Object.freeze([]) as readonly unknown[], close: (..._tabs: unknown[]) => Promise.resolve(true) }),
   activeTextEditor: undefined,

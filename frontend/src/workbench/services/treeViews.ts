@@ -54,8 +54,10 @@ function sourceOf<E>(provider: TreeDataProvider<E>): TreeSource<E> {
   };
 }
 
+/** The activity badge shows the sum of the badges of the sections in the side bar. */
 function showBadgeSum(): void {
-  setActivityBadge(panes.reduce((sum, pane) => sum + (pane.badge ?? 0), 0));
+  const views = workbenchParts().views;
+  setActivityBadge(panes.reduce((sum, pane) => sum + (pane.element.parentElement === views ? (pane.badge ?? 0) : 0), 0));
 }
 
 export function createTreeView<E>(viewId: string, options: TreeViewOptions<E>): TreeView<E> {
@@ -98,9 +100,4 @@ export function createTreeView<E>(viewId: string, options: TreeViewOptions<E>): 
 export function registerTreeDataProvider<E>(viewId: string, treeDataProvider: TreeDataProvider<E>): Disposable {
   createTreeView(viewId, { treeDataProvider });
   return new Disposable(() => {});
-}
-
-/** The sections made so far, for tests. */
-export function treePanes(): readonly ViewPane<unknown>[] {
-  return panes;
 }

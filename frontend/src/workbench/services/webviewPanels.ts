@@ -34,7 +34,7 @@ export function tabIcon(viewType: string): string {
 export function asWebviewUri(uri: Uri): Uri {
   const rules = pathRules();
   const dist = rules.join(hostEnvironment().exeDir, 'dist');
-  const origin = location.origin;
+  const origin = window.location.origin;
   if (rules.isInside(dist, uri.fsPath)) {
     const relative = rules.relative(dist, uri.fsPath).split(rules.sep).map(encodeURIComponent).join('/');
     return Uri.parse(`${origin}/dist/${relative}`);
@@ -85,7 +85,7 @@ export class Webview {
   }
 
   get cspSource(): string {
-    return location.origin;
+    return window.location.origin;
   }
 
   get html(): string {
@@ -96,7 +96,7 @@ export class Webview {
     this.page = String(value);
     this.documentBefore = this.frame.contentDocument;
     this.loaded = false;
-    this.frame.srcdoc = framePage(this.page, location.origin, frameScript(this.panelId));
+    this.frame.srcdoc = framePage(this.page, window.location.origin, frameScript(this.panelId));
   }
 
   /** Posts a JSON copy of the message, at once if the page has loaded, else once it has. */
