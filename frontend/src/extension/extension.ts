@@ -3,5 +3,8 @@
 // Portal tree) register their commands, views and watchers here and put every disposable into
 // `context.subscriptions`. There is no deactivation.
 import type * as vscode from 'vscode';
+import { activateProjectServices } from './projectServices';
 
-export function activate(_context: vscode.ExtensionContext): void {}
+export function activate(context: vscode.ExtensionContext): void {
+  activateProjectServices(context);
+}
