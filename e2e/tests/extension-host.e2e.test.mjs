@@ -186,7 +186,8 @@ appTest('a tree view draws in the side bar with its header buttons, rows and bad
   assert.deepEqual(labels, ['Sales', 'Domain model', 'Microflows', 'ACT_Order_Save', 'SUB_Order_Validate', 'Customers']);
   const shown = await app.run(() => ({
     heights: [...document.querySelectorAll('.tree-row')].map((row) => row.getBoundingClientRect().height),
-    badges: [document.querySelector('#activitybar .badge').textContent, document.querySelectorAll('.count-badge')[1].textContent],
+    // The extension's own views come first; this test's two sections are the last ones.
+    badges: [document.querySelector('#activitybar .badge').textContent, [...document.querySelectorAll('#views section')].at(-1).querySelector('.count-badge').textContent],
     welcome: document.querySelector('#views section:last-child .welcome button')?.textContent,
   }));
   assert.deepEqual(shown, { heights: [22, 22, 22, 22, 22, 22], badges: ['3', '3'], welcome: 'Log In' });
