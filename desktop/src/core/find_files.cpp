@@ -17,18 +17,6 @@ bool isSkipped(std::string_view name, const std::vector<std::string>& skip) {
                        [&](const std::string& s) { return equalsIgnoringAsciiCase(name, s); });
 }
 
-// Whether `name`, lower-cased, ends with `lowered`; ASCII names are compared in place.
-bool endsWithLowered(std::string_view name, std::string_view lowered) {
-    const bool ascii =
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) return toLowerUnicode(name).ends_with(lowered);
-    if (name.size() < lowered.size()) return false;
-    const std::string_view tail = name.substr(name.size() - lowered.size());
-    return std::equal(tail.begin(), tail.end(), lowered.begin(), [](char c, char l) {
-        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == l;
-    });
-}
-
 // The next segment of `path` from `pos` on, moving `pos` past it and its separator.
 std::string_view nextSegment(std::string_view path, size_t& pos) {
     const size_t end = std::min(path.find('/', pos), path.size());
@@ -59,14 +47,11 @@ std::vector<std::string> findFiles(const std::string& root, const std::vector<st
         stack.pop_back();
         std::error_code error;
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            // The name as the entry's own path text ends, without building another path from it
-            // (path objects parse their text, which costs more than the listing itself).
-            const std::string& entry = it->path().native();
-            const std::string_view name = std::string_view(entry).substr(entry.rfind('/') + 1);
+            std::string name = it->path().filename().string();
             std::error_code typeError;
             // The entry's own type: a link to a folder is not a folder here.
             if (it->symlink_status(typeError).type() != fs::file_type::directory) {
-                if (endsWithLowered(name, ext)) {
+                if (toLowerUnicode(name).ends_with(ext)) {
                     found.push_back(joinPath(folder, name));
                     if (found.size() == kFindFilesLimit) return found;
                 }
