@@ -47,11 +47,12 @@ std::vector<std::string> findFiles(const std::string& root, const std::vector<st
         stack.pop_back();
         std::error_code error;
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            std::string name = it->path().filename().string();
+            const std::string& entryPath = it->path().native();
+            const std::string_view name = std::string_view(entryPath).substr(entryPath.rfind('/') + 1);
             std::error_code typeError;
-            // The entry's own type: a link to a folder is not a folder here.
-            if (it->symlink_status(typeError).type() != fs::file_type::directory) {
-                if (toLowerUnicode(name).ends_with(ext)) {
+            // The entry's own type, as the listing gave it: a link to a folder is not a folder here.
+            if (it->is_symlink(typeError) || !it->is_directory(typeError)) {
+                if (lowerEndsWith(name, ext)) {
                     found.push_back(joinPath(folder, name));
                     if (found.size() == kFindFilesLimit) return found;
                 }
