@@ -51,8 +51,20 @@ TEST(ReadRequest, DropsEverythingElse) {
         "\v{\"id\":1,\"op\":\"x\",\"args\":{}}",
         "\xEF\xBB\xBF{\"id\":1,\"op\":\"x\",\"args\":{}}",
         R"({"id":1,"op":"x","args":{})",
+        R"({"id":1,"op":"x","args":{}, "extra":1e400})",
     };
     for (const char* text : unreadable) EXPECT_FALSE(readRequest(text)) << text;
+}
+
+TEST(ReadRequest, DropsMessagesNestedTooDeeply) {
+    const auto request = [](size_t levels) {
+        return R"({"id":1,"op":"saveState","args":{"state":)" + std::string(levels, '[') +
+               std::string(levels, ']') + "}}";
+    };
+    // The request object and args are two levels of their own.
+    EXPECT_TRUE(readRequest(request(kMaxJsonDepth - 2)));
+    EXPECT_FALSE(readRequest(request(kMaxJsonDepth - 1)));
+    EXPECT_FALSE(readRequest(request(100000))) << "copying this state once crashed the host";
 }
 
 TEST(AnswerScripts, SpliceValuesAsJavaScript) {
