@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine and builds everything.
-# Usage: scripts/setup.sh [--tests]    (--tests also installs what the test suites need)
+# Usage: scripts/setup.sh [--tests|--fuzz]    (--tests also installs what the test suites need,
+#        --fuzz clang with its libFuzzer and sanitizer runtimes for scripts/fuzz-host.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libssl-dev libicu-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev xvfb xauth webkit2gtk-driver xdotool)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
