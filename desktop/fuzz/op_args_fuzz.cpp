@@ -86,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(!starter->seen);
         } else if (result) {
             FUZZ_CHECK(starter->seen && starter->seen->program == file);
+            // The system reads the path up to a NUL: the name checked must be the name run.
+            FUZZ_CHECK(file.find('\0') == std::string::npos);
             FUZZ_CHECK(Json(starter->seen->arguments) == args["args"]);
         } else {
             FUZZ_CHECK(!starter->seen && result.error().text().starts_with("invalid type: "));
