@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/dispatch.hpp"
+#include "helper_faults.hpp"
 #include "posix/process_starter.hpp"
 #include "temp_folder.hpp"
 #include "test_context.hpp"
@@ -203,4 +204,18 @@ TEST_F(Exec, AnswersTheErrorShapeForWhatCannotStart) {
                                       {"error", folder + ": Permission denied (os error 13)"}}));
     EXPECT_EQ(exec(folders.sub("none/qap"), {})["error"],
               folders.sub("none/qap") + ": No such file or directory (os error 2)");
+}
+
+TEST_F(Exec, HelpersThatMisbehaveEndWithEveryByteAndLeaveNothing) {
+    posix::PosixProcessStarter starter;
+    const int descriptors = faults::openDescriptorCount();
+    // Larger than any pipe's buffer each way, so that every side has to wait for the other.
+    for (int round = 0; round < 5; ++round) {
+        for (const auto fault : faults::kHelperFaults) {
+            EXPECT_EQ(faults::runHelperFault(starter, KORVANE_FAKE_QAP, fault, (3 << 20) + round * 4099), "")
+                << "fault " << static_cast<int>(fault) << ", round " << round;
+        }
+    }
+    EXPECT_EQ(faults::openDescriptorCount(), descriptors);
+    EXPECT_EQ(faults::childProcessCount(), 0);
 }

@@ -1,6 +1,7 @@
 // saveState when the data folder misbehaves: links placed where the temporary file goes, a write
 // cut short, a full disk and a read-only data folder. Each failure is a clear error, the old
 // state.json stays whole and no temporary file is left behind.
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -8,11 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <functional>
 
 #include "core/dispatch.hpp"
@@ -57,7 +56,8 @@ Outcome inChild(const std::function<int(std::string& message)>& body) {
     Outcome outcome;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) outcome.message.append(buffer, static_cast<size_t>(n));
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        outcome.message.append(buffer, static_cast<size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
