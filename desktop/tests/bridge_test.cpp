@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KORVANE_SANITIZED_HEAP 1
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "core/bridge.hpp"
 #include "test_context.hpp"
@@ -89,4 +96,54 @@ TEST(ReceiveMessage, AnswersReadableRequestsOnTheirOwnThread) {
     const auto scripts = log->taken();
     ASSERT_EQ(scripts.size(), 1u);
     EXPECT_EQ(scripts[0], "window.__host.reply(9, false, \"Unknown request no\\\"such\")");
+}
+
+namespace {
+
+// The bytes the process holds on its heap now, whichever allocator serves it.
+size_t heapInUse() {
+#ifdef KORVANE_SANITIZED_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Messages no reader can take as a request, in the ways a page or a fault could send them.
+std::string malformed(int i) {
+    switch (i % 12) {
+        case 0: return "";
+        case 1: return "not json " + std::to_string(i);
+        case 2: return R"({"id":)" + std::to_string(i) + R"(,"op":"exec","args":{)";  // cut short
+        case 3: return R"({"id":-)" + std::to_string(i) + R"(,"op":"exec","args":{}})";
+        case 4: return R"({"id":1,"id":2,"op":"exec","args":{}})";
+        case 5: return std::string(100000 + i, '[');  // nested far past the limit
+        case 6: return R"({"id":1,"op":"x","args":{"big":")" + std::string(20000, 'x');  // a long text never closed
+        case 7: return R"({"id":1,"op":"x","args":[1e400]})";
+        case 8: return "\xEF\xBB\xBF" R"({"id":1,"op":"x","args":{}})";
+        case 9: return R"({"id":1,"op":"x","args":")" "\xff\xfe" R"("})";  // not UTF-8
+        case 10: return R"({"id":1,"op":"x","args":{}}{"id":2,"op":"x","args":{}})";
+        default: return R"(["id",1,"op","x","args",{}])";
+    }
+}
+
+}  // namespace
+
+TEST(ReceiveMessage, ABurstOfMalformedMessagesGetsNoAnswerAndLeavesNothingBehind) {
+    auto log = std::make_shared<ScriptLog>();
+    auto context = makeContext("/nonexistent", log);
+    std::vector<std::string> messages;
+    for (int i = 0; i < 5000; ++i) messages.push_back(malformed(i));
+    for (int i = 0; i < 24; ++i) receiveMessage(context, messages[i], 1);  // whatever is made once, is made
+
+    const size_t before = heapInUse();
+    for (const auto& message : messages) receiveMessage(context, message, 1);
+    const size_t after = heapInUse();
+    EXPECT_LE(after, before + 4096) << "the heap grew by " << after - before << " bytes";
+
+    // Still serving: the next readable request is answered, and it is the only answer.
+    receiveMessage(context, R"({"id":5001,"op":"nothing","args":{}})", 1);
+    for (int i = 0; i < 500 && log->taken().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(log->taken(), std::vector<std::string>{"window.__host.reply(5001, false, \"Unknown request nothing\")"});
 }
