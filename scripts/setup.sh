@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine and builds everything.
-# Usage: scripts/setup.sh [--tests|--fuzz]    (--tests also installs what the test suites need,
+# Usage: scripts/setup.sh [--tests|--bench|--fuzz]    (--tests also installs what the test suites
+#        need; --bench that and Google Benchmark, and switches the benchmarks on in the build;
 #        --fuzz clang with its libFuzzer and sanitizer runtimes for scripts/fuzz-host.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libssl-dev libicu-dev)
-if [[ "${1:-}" == "--tests" ]]; then
+mode=${1:-}
+if [[ $mode == --tests || $mode == --bench ]]; then
   packages+=(googletest libgtest-dev xvfb xauth webkit2gtk-driver xdotool)
 fi
-if [[ "${1:-}" == "--fuzz" ]]; then
-  packages+=(clang-14 libclang-rt-14-dev)
-fi
+[[ $mode == --bench ]] && packages+=(libbenchmark-dev)
+[[ $mode == --fuzz ]] && packages+=(clang-14 libclang-rt-14-dev)
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
@@ -27,10 +28,12 @@ if ((${#missing[@]})); then
 fi
 
 (cd frontend && npm ci --no-audit --no-fund)
-if [[ "${1:-}" == "--tests" ]]; then
+if [[ $mode == --tests || $mode == --bench ]]; then
   (cd e2e && npm ci --no-audit --no-fund)
 fi
 
 build_dir=${KORVANE_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bench_option=()
+[[ $mode == --bench ]] && bench_option=(-DKORVANE_BUILD_BENCH=ON)
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${bench_option[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"

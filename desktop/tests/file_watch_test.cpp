@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <set>
 #include <thread>
 
+#include "core/bridge.hpp"
 #include "posix/inotify_watcher.hpp"
 #include "temp_folder.hpp"
 #include "test_context.hpp"
@@ -57,6 +60,39 @@ TEST(DeliverChanges, PostsOneEventPerPathAndEmptiesThePending) {
                   "window.__host.event('fs', {\"path\":\"/p/a \\\"b\\\".mpr\",\"kind\":\"change\"})"});
 }
 
+TEST(DeliverChanges, JoinsABurstIntoBoundedScriptsWithEveryEventOnce) {
+    auto log = std::make_shared<ScriptLog>();
+    auto context = makeContext("/nonexistent", log);
+    const size_t count = 2 * kEventsPerScript + 3;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < count; ++i) paths.push_back("/p/f" + std::to_string(i));
+    context->addPending(paths, "create");
+    deliverPendingChanges(*context);
+
+    const auto scripts = log->taken();
+    ASSERT_EQ(scripts.size(), 3u);
+    std::set<std::string> seen;
+    for (const auto& script : scripts) {
+        // Statements joined by ";\n", each exactly the script one event alone would get.
+        size_t at = 0;
+        size_t inScript = 0;
+        while (at <= script.size()) {
+            const size_t end = std::min(script.find(";\n", at), script.size());
+            const std::string statement = script.substr(at, end - at);
+            const std::string prefix = "window.__host.event('fs', {\"path\":\"";
+            ASSERT_TRUE(statement.starts_with(prefix)) << statement;
+            const std::string path =
+                statement.substr(prefix.size(), statement.find('"', prefix.size()) - prefix.size());
+            EXPECT_EQ(statement, eventScript("fs", Json{{"path", path}, {"kind", "create"}}));
+            EXPECT_TRUE(seen.insert(path).second) << path;
+            ++inScript;
+            at = end + 2;
+        }
+        EXPECT_LE(inScript, kEventsPerScript);
+    }
+    EXPECT_EQ(seen.size(), count);
+}
+
 namespace {
 
 struct FailingWatcher : FolderWatcher {
@@ -90,13 +126,14 @@ TEST(InotifyWatcher, FailsWithTheSystemsTextForAMissingFolder) {
     const auto watch = posix::InotifyWatcher().watch(folder.sub("gone"), [](const WatchReport&) {});
     ASSERT_FALSE(watch);
     EXPECT_EQ(watch.error().text(), "No such file or directory (os error 2)");
-    EXPECT_EQ(posix::InotifyWatcher().watch(folder.write("file", ""), [](const WatchReport&) {}).error().text(),
-              "Not a directory (os error 20)");
+    EXPECT_EQ(
+        posix::InotifyWatcher().watch(folder.write("file", ""), [](const WatchReport&) {}).error().text(),
+        "Not a directory (os error 20)");
 }
 
 // The real watcher on inotify.
 class Watching : public ::testing::Test {
-protected:
+  protected:
     TempFolder project;
     std::shared_ptr<HostContext> context =
         makeContext("/nonexistent", std::make_shared<ScriptLog>(), project.path(),

@@ -46,6 +46,7 @@ async function waitForPort(port, child, timeoutMs = 15000) {
  * @param {object} [options.state] a state.json to put into the data folder before start
  * @param {Record<string,string>} [options.files] files to put into the data folder (relative paths)
  * @param {Record<string,string>} [options.env] extra environment for the application
+ * @param {string} [options.binary] the program the driver starts, in place of the application
  */
 export async function launchApp(options = {}) {
   const display = await ensureDisplay();
@@ -99,7 +100,7 @@ export async function launchApp(options = {}) {
   await waitForPort(port, driverProcess);
 
   const capabilities = new Capabilities({
-    'webkitgtk:browserOptions': { binary: appBinary, args: options.args ?? [] },
+    'webkitgtk:browserOptions': { binary: options.binary ?? appBinary, args: options.args ?? [] },
   });
   let driver;
   try {
@@ -112,6 +113,7 @@ export async function launchApp(options = {}) {
 
   return {
     driver,
+    driverPid: driverProcess.pid,
     home,
     storage,
     display,

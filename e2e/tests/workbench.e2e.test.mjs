@@ -5,11 +5,10 @@ import { promisify } from 'node:util';
 import { Key, Origin } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
 import { repoRoot } from '../harness/paths.mjs';
+import { waitForWorkbench, xKeys } from '../harness/workbench.mjs';
 
 const run = promisify(execFile);
 
-const waitForWorkbench = (app) =>
-  eventually(() => app.run(() => document.readyState === 'complete' && !!document.querySelector('#statusbar .status-item.remote')));
 
 /** The palette's rows as label and the keys of its `kbd`s. */
 const paletteRows = (app) =>
@@ -30,14 +29,6 @@ async function chord(app, modifiers, key) {
   await actions.perform();
 }
 
-/** Real key presses through the X server, as a user's keyboard makes them: GTK sees them first. */
-async function xKeys(app, ...keys) {
-  const env = { ...process.env, DISPLAY: app.display };
-  const { stdout } = await run('xdotool', ['search', '--name', 'Korvane Companion'], { env });
-  const window = stdout.trim().split('\n').pop();
-  await run('xdotool', ['windowfocus', '--sync', window], { env });
-  for (const key of keys) await run('xdotool', ['key', '--clearmodifiers', key], { env });
-}
 
 const windowTitle = async (app) => {
   const env = { ...process.env, DISPLAY: app.display };

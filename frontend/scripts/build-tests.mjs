@@ -1,8 +1,9 @@
 // Compiles every test file under test/ into .test-build/ for node's test runner.
 import * as esbuild from 'esbuild';
-import { readdirSync, rmSync, existsSync } from 'node:fs';
+import { readdirSync, rmSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { platformAliases } from './platform-modules.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const out = join(root, '.test-build');
@@ -16,7 +17,7 @@ function testFiles(folder) {
   });
 }
 
-const vscodeApi = join(root, 'src/workbench/api/vscode.ts');
+const alias = platformAliases(root);
 const entryPoints = Object.fromEntries(
   testFiles(join(root, 'test')).map((file) => [relative(join(root, 'test'), file).replace(/\.ts$/, ''), file]),
 );
@@ -31,5 +32,5 @@ await esbuild.build({
   packages: 'external',
   sourcemap: 'inline',
   logLevel: 'warning',
-  alias: existsSync(vscodeApi) ? { vscode: vscodeApi } : {},
+  alias,
 });

@@ -1,9 +1,10 @@
 // Builds the served files: the workbench script and the static files beside it.
 // Usage: node scripts/build.mjs [--out <folder>]   (default: out/)
 import * as esbuild from 'esbuild';
-import { cpSync, mkdirSync, existsSync } from 'node:fs';
+import { cpSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { platformAliases } from './platform-modules.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const outIndex = process.argv.indexOf('--out');
@@ -15,7 +16,7 @@ const codicons = join(root, 'node_modules/@vscode/codicons/dist');
 cpSync(join(codicons, 'codicon.css'), join(out, 'codicon.css'));
 cpSync(join(codicons, 'codicon.ttf'), join(out, 'codicon.ttf'));
 
-const vscodeApi = join(root, 'src/workbench/api/vscode.ts');
+const alias = platformAliases(root);
 await esbuild.build({
   entryPoints: { workbench: join(root, 'src/workbench/main.ts') },
   outdir: out,
@@ -26,6 +27,5 @@ await esbuild.build({
   sourcemap: false,
   legalComments: 'none',
   logLevel: 'warning',
-  // The extension imports the interface as 'vscode', as it would inside the editor.
-  alias: existsSync(vscodeApi) ? { vscode: vscodeApi } : {},
+  alias,
 });

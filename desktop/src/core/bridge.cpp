@@ -2,9 +2,9 @@
 
 #include <set>
 #include <system_error>
-#include <thread>
 
 #include "dispatch.hpp"
+#include "request_threads.hpp"
 
 namespace korvane {
 
@@ -47,25 +47,30 @@ std::string eventScript(std::string_view name, const Json& payload) {
     return "window.__host.event('" + std::string(name) + "', " + writeJson(payload) + ")";
 }
 
-void receiveMessage(const std::shared_ptr<HostContext>& context, std::string_view text, uint64_t pageLoad) {
-    auto request = readRequest(text);
-    if (!request) return;
-    const uint64_t id = request->id;
-    auto answer = [context, pageLoad](BridgeRequest r) {
+void receiveMessage(const std::shared_ptr<HostContext>& context, std::string text, uint64_t pageLoad) {
+    // Reading a message of megabytes takes a while, so it happens on the request's thread too.
+    auto message = std::make_shared<const std::string>(std::move(text));
+    auto answer = [context, pageLoad, message] {
+        auto request = readRequest(*message);
+        if (!request) return;
         Result<Json> result = Error("");
         try {
-            result = dispatch(*context, r.op, r.args);
+            result = dispatch(*context, request->op, request->args);
         } catch (const std::exception& error) {
             // An operation's fault is its request's failure, never the host's end.
             result = Error(error.what());
         }
-        context->postReply(replyScript(r.id, result), pageLoad);
+        context->postReply(replyScript(request->id, result), pageLoad);
     };
     try {
-        std::thread(answer, std::move(*request)).detach();
+        requestThreads().run(std::move(answer));
     } catch (const std::system_error& error) {
         // Every readable request is answered, even when no thread can be had for it.
-        context->postReply(replyScript(id, Error("The request could not be started", {error.what()})), pageLoad);
+        if (auto request = readRequest(*message)) {
+            context->postReply(
+                replyScript(request->id, Error("The request could not be started", {error.what()})),
+                pageLoad);
+        }
     }
 }
 

@@ -29,8 +29,9 @@ std::string replyScript(uint64_t id, const Result<Json>& result);
 // "window.__host.event('<name>', <payload>)".
 std::string eventScript(std::string_view name, const Json& payload);
 
-// The message handler: reads the request and answers it on a thread of its own, so the main
-// thread never waits for an operation. An unreadable message gets no answer and leaves no trace.
-void receiveMessage(const std::shared_ptr<HostContext>& context, std::string_view text, uint64_t pageLoad);
+// The message handler: reads the request and answers it on a thread of its own (a reused one,
+// requestThreads()), so the main thread never waits for an operation nor for the reading of a
+// large message. An unreadable message gets no answer and leaves no trace.
+void receiveMessage(const std::shared_ptr<HostContext>& context, std::string text, uint64_t pageLoad);
 
 }  // namespace korvane

@@ -50,12 +50,23 @@ void restartWatch(HostContext& context) {
 }
 
 void deliverPendingChanges(HostContext& context) {
+    // Each script the page runs costs a round of the main loop and of the web process, far more
+    // than the call it holds, so a batch's events go out joined, a bounded number per script.
+    std::string script;
+    size_t joined = 0;
     for (auto& [path, kind] : context.takePending()) {
         Json payload = Json::object();
         payload["path"] = path;
         payload["kind"] = kind;
-        context.postScript(eventScript("fs", payload));
+        if (joined > 0) script += ";\n";
+        script += eventScript("fs", payload);
+        if (++joined == kEventsPerScript) {
+            context.postScript(std::move(script));
+            script.clear();
+            joined = 0;
+        }
     }
+    if (joined > 0) context.postScript(std::move(script));
 }
 
 void deliverChanges(HostContext& context) {

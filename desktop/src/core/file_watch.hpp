@@ -22,7 +22,11 @@ void onChange(HostContext& context, const WatchReport& report);
 // cannot be watched gives "cannot watch <folder>: <reason>" on standard error and no watch.
 void restartWatch(HostContext& context);
 
-// Takes every pending change out and posts one `fs` event script for each.
+// Events joined into one script for the page, in order, at most this many.
+inline constexpr size_t kEventsPerScript = 1000;
+
+// Takes every pending change out and posts its `fs` event scripts, joined by ";\n" into scripts
+// of at most kEventsPerScript events; one change gives exactly one event script.
 void deliverPendingChanges(HostContext& context);
 
 // The change-delivery thread's body: delivers the pending changes every period, for ever.

@@ -1,6 +1,7 @@
 // Under WebDriver automation only, the end-to-end tests reach the workbench's services through
 // `window.__qapWorkbench`. Any script of the page can already reach the host, so this adds no power;
 // it only spares the tests from building every state through clicks.
+import * as vscode from './api/vscode';
 import { ContextMenu } from './browser/contextMenu';
 import { workbenchParts } from './browser/layoutParts';
 import { executeCommand, registerCommand } from './services/commands';
@@ -17,6 +18,7 @@ export function exposeForAutomation(): void {
       contextMenu: ContextMenu,
       editors: () => workbenchParts().editors,
       window: windowFunctions,
+      vscode,
     }),
   });
 }

@@ -16,7 +16,7 @@ export interface StartupSeams {
   /** Opens the settings page; registered as `workbench.action.openSettings`. */
   openSettingsPage?(): void;
   /** Calls the extension's activation function once, with the extension context. */
-  activateExtension?(): void;
+  activateExtension?(): unknown;
 }
 
 const VERSION_MESSAGE_MS = 4000;
@@ -42,10 +42,13 @@ export function startWorkbench(seams: StartupSeams = {}): void {
   contextKeys.set('qap.caddyInstalled', false);
 
   if (seams.activateExtension) {
+    const failed = (error: unknown) => showNotification('error', `The extension did not start: ${failureMessage(error)}`);
     try {
-      seams.activateExtension();
+      const result = seams.activateExtension();
+      // An activation that returns a promise may also fail later.
+      if (result instanceof Promise) result.catch(failed);
     } catch (error) {
-      showNotification('error', `The extension did not start: ${failureMessage(error)}`);
+      failed(error);
     }
   }
 

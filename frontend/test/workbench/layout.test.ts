@@ -233,4 +233,21 @@ describe('start-up', () => {
     assert.equal(document.querySelectorAll('.notification.info').length, 0, 'with a folder, no open-folder notification');
     assert.equal(document.title, 'Shop - Korvane Companion');
   });
+
+  test('an activation whose promise fails later shows the same error; a thrown text shows as text', async () => {
+    const { document } = installDom();
+    scope.__qapEnv = environment('/p/Shop');
+    startWorkbench({ activateExtension: () => Promise.reject(new Error('late')) });
+    await new Promise((resolve) => setImmediate(resolve));
+    installDom();
+    startWorkbench({
+      activateExtension: () => {
+        throw 'plain text';
+      },
+    });
+    assert.deepEqual(texts(document.querySelectorAll('.notification.error .notification-message')), ['The extension did not start: late']);
+    assert.deepEqual(texts(globalThis.document.querySelectorAll('.notification.error .notification-message')), [
+      'The extension did not start: plain text',
+    ]);
+  });
 });

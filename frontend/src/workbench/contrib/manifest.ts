@@ -1,5 +1,6 @@
 // The extension's package manifest: one constant record. Commands, menus, header buttons, key
 // bindings, views, welcome texts and settings are all read from here.
+import { KORVANE_INSTALL_URL, PORTAL_TOKEN_URL } from '../../extension/links';
 
 export interface ManifestCommand {
   readonly command: string;
@@ -72,10 +73,8 @@ export interface Manifest {
   };
 }
 
-/** Where "How to install korvane" leads. */
-export const KORVANE_INSTALL_URL = 'https://github.com/ovren/korvane#installation';
-/** The Mendix Portal's page for personal access tokens (User Settings > Developer Settings). */
-export const PORTAL_TOKEN_URL = 'https://user-settings.mendix.com/link/developersettings';
+// The addresses belong to the extension, which opens them too.
+export { KORVANE_INSTALL_URL, PORTAL_TOKEN_URL };
 
 const command = (id: string, title: string, icon?: string): ManifestCommand =>
   icon ? { command: id, title, category: 'QAP', icon: `$(${icon})` } : { command: id, title, category: 'QAP' };

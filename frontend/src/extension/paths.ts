@@ -1,0 +1,48 @@
+// The few path operations the extension needs on the paths it is given, by the rules of the
+// platform the process record names: "\" and "/" on Windows, "/" elsewhere.
+import { runtime } from './runtime';
+
+function windows(): boolean {
+  return runtime().platform() === 'win32';
+}
+
+export function separator(): string {
+  return windows() ? '\\' : '/';
+}
+
+/** `PATH` entries are separated by ";" on Windows and ":" elsewhere. */
+export function pathListSeparator(): string {
+  return windows() ? ';' : ':';
+}
+
+/** The helper program's file name. */
+export function programFile(name: string): string {
+  return windows() ? `${name}.exe` : name;
+}
+
+function separators(): RegExp {
+  return windows() ? /[\\/]+/ : /\/+/;
+}
+
+/** The folder and the names joined with one separator each. */
+export function joinPath(folder: string, ...names: string[]): string {
+  const trailing = windows() ? /[\\/]+$/ : /\/+$/;
+  const leading = windows() ? /^[\\/]+/ : /^\/+/;
+  let out = folder;
+  for (const name of names) {
+    if (!name) continue;
+    out = out === '' ? name : out.replace(trailing, '') + separator() + name.replace(leading, '');
+  }
+  return out;
+}
+
+/** The last segment of a path. */
+export function baseName(path: string): string {
+  const segments = path.split(separators()).filter((segment) => segment !== '');
+  return segments[segments.length - 1] ?? '';
+}
+
+/** The segments of a relative path written with "/". */
+export function relativeSegments(relativePath: string): string[] {
+  return relativePath.split(/[\\/]+/).filter((segment) => segment !== '');
+}
