@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Fuzzes the host's readers of outside input with libFuzzer, outside the normal suite: the bridge's
 # request reader, the scheme router with the file route, isInside, the JSON writer's round trip,
-# readState and the operations' argument reading. Each target runs for the given time, one after
-# the other, under AddressSanitizer and UndefinedBehaviorSanitizer, starting from its seeds in
+# readState and the operations' argument reading. Each target runs for the given time, all of them
+# at once, under AddressSanitizer and UndefinedBehaviorSanitizer, starting from its seeds in
 # desktop/fuzz/corpus/<target>; what it learns stays in <build>/corpus/<target>. An input that
-# crashes, hangs (10 s), leaks or breaks a check lands in <build>/findings/<target>/ and stops the
-# run with its report.
+# crashes, hangs (10 s), leaks or breaks a check lands in <build>/findings/<target>/ and stops that
+# target with its report.
 # Usage: scripts/fuzz-host.sh [seconds per target, default 600] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,26 +25,38 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILE
 cmake --build "$build_dir" -j2 --target "${targets[@]/#/fuzz_}"
 build=$(cd "$build_dir" && pwd)
 
-summary=()
-for target in "${targets[@]}"; do
-  case $target in
-    scheme_router | is_inside) max_len=4096 ;;
-    *) max_len=16384 ;;
-  esac
+fuzz_target() {
+  local target=$1 max_len=16384
+  case $target in scheme_router | is_inside) max_len=4096 ;; esac
   mkdir -p "$build/corpus/$target" "$build/findings/$target"
-  log="$build/findings/$target.log"
-  echo "== $target for $seconds s (log: $log)"
-  status=0
   "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
-    "$build/corpus/$target" "desktop/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+    "$build/corpus/$target" "desktop/fuzz/corpus/$target" >"$build/findings/$target.log" 2>&1
+}
+
+# The targets run side by side, one process each, so the whole run takes the time of one.
+echo "== ${targets[*]}: $seconds s each (logs: $build/findings/<target>.log)"
+pids=()
+for target in "${targets[@]}"; do
+  fuzz_target "$target" &
+  pids+=($!)
+done
+
+failed=0
+echo "== summary"
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  status=0
+  wait "${pids[$i]}" || status=$?
+  log="$build/findings/$target.log"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   found=$(find "$build/findings/$target" -type f | wc -l)
   line="$target: ${runs:-?} runs, ${speed:-?} per second, corpus $(ls "$build/corpus/$target" | wc -l) inputs, findings $found"
-  ((status == 0)) || line+=" (stopped with status $status: see $log)"
+  if ((status != 0)); then
+    line+=" (stopped with status $status: see $log)"
+    failed=1
+  fi
   echo "$line"
-  summary+=("$line")
 done
-printf '%s\n' "== summary" "${summary[@]}"
-! grep -q 'stopped with status' <<<"${summary[*]}"
+exit $failed

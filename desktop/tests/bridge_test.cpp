@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KORVANE_SANITIZED_HEAP 1
-#include <sanitizer/allocator_interface.h>
-#endif
-
 #include "core/bridge.hpp"
+#include "core/request_threads.hpp"
+#include "heap_count.hpp"
 #include "test_context.hpp"
 
 using namespace korvane;
@@ -100,15 +95,6 @@ TEST(ReceiveMessage, AnswersReadableRequestsOnTheirOwnThread) {
 
 namespace {
 
-// The bytes the process holds on its heap now, whichever allocator serves it.
-size_t heapInUse() {
-#ifdef KORVANE_SANITIZED_HEAP
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
-
 // Messages no reader can take as a request, in the ways a page or a fault could send them.
 std::string malformed(int i) {
     switch (i % 12) {
@@ -134,11 +120,17 @@ TEST(ReceiveMessage, ABurstOfMalformedMessagesGetsNoAnswerAndLeavesNothingBehind
     auto context = makeContext("/nonexistent", log);
     std::vector<std::string> messages;
     for (int i = 0; i < 5000; ++i) messages.push_back(malformed(i));
-    for (int i = 0; i < 24; ++i) receiveMessage(context, messages[i], 1);  // whatever is made once, is made
+    // Messages are read on the request threads: a burst is over once every thread waits again.
+    const auto burst = [&] {
+        for (const auto& message : messages) receiveMessage(context, message, 1);
+        for (int i = 0; i < 5000 && requestThreads().idleThreads() < requestThreads().threads(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    burst();  // whatever is made once, threads among it, is made
 
-    const size_t before = heapInUse();
-    for (const auto& message : messages) receiveMessage(context, message, 1);
-    const size_t after = heapInUse();
+    const size_t before = test_heap::heapBytesInUse();
+    burst();
+    const size_t after = test_heap::heapBytesInUse();
     EXPECT_LE(after, before + 4096) << "the heap grew by " << after - before << " bytes";
 
     // Still serving: the next readable request is answered, and it is the only answer.

@@ -25,13 +25,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The payload of each `fs` event script, in the order they were posted.
+// The payload of each `fs` event, in the order they were posted. A script holds one event or
+// several joined by ";\n", which no JSON text can hold since it escapes its line breaks.
 std::vector<Json> events(const std::vector<std::string>& scripts) {
     const std::string head = "window.__host.event('fs', ";
     std::vector<Json> payloads;
     for (const auto& script : scripts) {
-        if (script.starts_with(head))
-            payloads.push_back(*parseJson(script.substr(head.size(), script.size() - head.size() - 1)));
+        for (size_t at = 0; at < script.size();) {
+            const size_t end = std::min(script.find(";\n", at), script.size());
+            const std::string statement = script.substr(at, end - at);
+            if (statement.starts_with(head))
+                payloads.push_back(*parseJson(statement.substr(head.size(), statement.size() - head.size() - 1)));
+            at = end + 2;
+        }
     }
     return payloads;
 }
