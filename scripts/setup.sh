@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine and builds everything.
-# Usage: scripts/setup.sh [--tests|--bench]    (--tests also installs what the test suites need;
-#        --bench that and Google Benchmark, and switches the benchmarks on in the build)
+# Usage: scripts/setup.sh [--tests|--bench|--fuzz]    (--tests also installs what the test suites
+#        need; --bench that and Google Benchmark, and switches the benchmarks on in the build;
+#        --fuzz clang with its libFuzzer and sanitizer runtimes for scripts/fuzz-host.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,7 @@ if [[ $mode == --tests || $mode == --bench ]]; then
   packages+=(googletest libgtest-dev xvfb xauth webkit2gtk-driver xdotool)
 fi
 [[ $mode == --bench ]] && packages+=(libbenchmark-dev)
+[[ $mode == --fuzz ]] && packages+=(clang-14 libclang-rt-14-dev)
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()

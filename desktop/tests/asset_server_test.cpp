@@ -107,7 +107,10 @@ TEST(FileRoute, ServesOnlyFilesInsideTheDataFolder) {
     const std::string shot = temp.write("Korvane Companion/feedback/shot one.PNG", "png-bytes");
     temp.write("Korvane Companion/data.JSON", "{}");
     temp.write("Korvane Companion/README", "plain");
-    temp.write("outside.txt", "secret");
+    const std::string outside = temp.write("outside.txt", "secret");
+    std::filesystem::create_symlink(outside, storage + "/leak.txt");
+    std::filesystem::create_directory_symlink(temp.path(), storage + "/up");
+    std::filesystem::create_symlink(storage + "/README", storage + "/readme-link");
     auto context = makeContext(storage, std::make_shared<ScriptLog>());
     const std::string base = "qap://qap.localhost/file";
 
@@ -133,6 +136,10 @@ TEST(FileRoute, ServesOnlyFilesInsideTheDataFolder) {
         {base + "?path=" + encode(storage), 404, "Not found", "text/plain"},
         {base + "?path=" + encode(storage + "/missing.png"), 404, "Not found", "text/plain"},
         {base + "?path=relative/data.JSON", 403, "Forbidden", "text/plain"},
+        // Links in the data folder that lead out of it serve nothing; one that stays inside serves.
+        {base + "?path=" + encode(storage + "/leak.txt"), 403, "Forbidden", "text/plain"},
+        {base + "?path=" + encode(storage + "/up/outside.txt"), 403, "Forbidden", "text/plain"},
+        {base + "?path=" + encode(storage + "/readme-link"), 200, "plain", "application/octet-stream"},
     };
     for (const auto& c : cases) {
         const auto response = get(*context, c.uri);

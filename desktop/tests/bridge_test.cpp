@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "core/bridge.hpp"
+#include "core/request_threads.hpp"
+#include "heap_count.hpp"
 #include "test_context.hpp"
 
 using namespace korvane;
@@ -51,8 +53,20 @@ TEST(ReadRequest, DropsEverythingElse) {
         "\v{\"id\":1,\"op\":\"x\",\"args\":{}}",
         "\xEF\xBB\xBF{\"id\":1,\"op\":\"x\",\"args\":{}}",
         R"({"id":1,"op":"x","args":{})",
+        R"({"id":1,"op":"x","args":{}, "extra":1e400})",
     };
     for (const char* text : unreadable) EXPECT_FALSE(readRequest(text)) << text;
+}
+
+TEST(ReadRequest, DropsMessagesNestedTooDeeply) {
+    const auto request = [](size_t levels) {
+        return R"({"id":1,"op":"saveState","args":{"state":)" + std::string(levels, '[') +
+               std::string(levels, ']') + "}}";
+    };
+    // The request object and args are two levels of their own.
+    EXPECT_TRUE(readRequest(request(kMaxJsonDepth - 2)));
+    EXPECT_FALSE(readRequest(request(kMaxJsonDepth - 1)));
+    EXPECT_FALSE(readRequest(request(100000))) << "copying this state once crashed the host";
 }
 
 TEST(AnswerScripts, SpliceValuesAsJavaScript) {
@@ -77,4 +91,51 @@ TEST(ReceiveMessage, AnswersReadableRequestsOnTheirOwnThread) {
     const auto scripts = log->taken();
     ASSERT_EQ(scripts.size(), 1u);
     EXPECT_EQ(scripts[0], "window.__host.reply(9, false, \"Unknown request no\\\"such\")");
+}
+
+namespace {
+
+// Messages no reader can take as a request, in the ways a page or a fault could send them.
+std::string malformed(int i) {
+    switch (i % 12) {
+        case 0: return "";
+        case 1: return "not json " + std::to_string(i);
+        case 2: return R"({"id":)" + std::to_string(i) + R"(,"op":"exec","args":{)";  // cut short
+        case 3: return R"({"id":-)" + std::to_string(i) + R"(,"op":"exec","args":{}})";
+        case 4: return R"({"id":1,"id":2,"op":"exec","args":{}})";
+        case 5: return std::string(100000 + i, '[');  // nested far past the limit
+        case 6: return R"({"id":1,"op":"x","args":{"big":")" + std::string(20000, 'x');  // a long text never closed
+        case 7: return R"({"id":1,"op":"x","args":[1e400]})";
+        case 8: return "\xEF\xBB\xBF" R"({"id":1,"op":"x","args":{}})";
+        case 9: return R"({"id":1,"op":"x","args":")" "\xff\xfe" R"("})";  // not UTF-8
+        case 10: return R"({"id":1,"op":"x","args":{}}{"id":2,"op":"x","args":{}})";
+        default: return R"(["id",1,"op","x","args",{}])";
+    }
+}
+
+}  // namespace
+
+TEST(ReceiveMessage, ABurstOfMalformedMessagesGetsNoAnswerAndLeavesNothingBehind) {
+    auto log = std::make_shared<ScriptLog>();
+    auto context = makeContext("/nonexistent", log);
+    std::vector<std::string> messages;
+    for (int i = 0; i < 5000; ++i) messages.push_back(malformed(i));
+    // Messages are read on the request threads: a burst is over once every thread waits again.
+    const auto burst = [&] {
+        for (const auto& message : messages) receiveMessage(context, message, 1);
+        for (int i = 0; i < 5000 && requestThreads().idleThreads() < requestThreads().threads(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    burst();  // whatever is made once, threads among it, is made
+
+    const size_t before = test_heap::heapBytesInUse();
+    burst();
+    const size_t after = test_heap::heapBytesInUse();
+    EXPECT_LE(after, before + 4096) << "the heap grew by " << after - before << " bytes";
+
+    // Still serving: the next readable request is answered, and it is the only answer.
+    receiveMessage(context, R"({"id":5001,"op":"nothing","args":{}})", 1);
+    for (int i = 0; i < 500 && log->taken().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(log->taken(), std::vector<std::string>{"window.__host.reply(5001, false, \"Unknown request nothing\")"});
 }

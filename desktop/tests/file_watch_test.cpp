@@ -218,3 +218,36 @@ TEST_F(Watching, FollowsTheFolderWhenItChanges) {
     EXPECT_EQ(changesUntil(now), (std::map<std::string, std::string>{}))
         << "the old folder is no longer watched";
 }
+
+TEST_F(Watching, AFolderDeletedAndMadeAgainIsWatchedAgain) {
+    project.write("mprcontents/unit.mxunit", "x");
+    restartWatch(*context);
+    fs::remove_all(project.path());
+    // The folder goes last, after all it held.
+    const auto removed = changesUntil(project.path());
+    EXPECT_EQ(removed.at(project.sub("mprcontents")), "delete");
+    EXPECT_EQ(removed.at(project.sub("mprcontents/unit.mxunit")), "delete");
+
+    // Made again (a fresh clone, say): what is in it by the time it is seen is reported as made,
+    // and changes after that arrive as before, also in folders below it.
+    const std::string early = project.write("mprcontents/early.mxunit", "x");
+    const auto found = changesUntil(early);
+    EXPECT_EQ(found.at(project.path()), "create");
+    EXPECT_EQ(found.at(project.sub("mprcontents")), "create");
+    const std::string later = project.write("mprcontents/later.mxunit", "x");
+    changesUntil(later);
+}
+
+TEST_F(Watching, AFolderMovedAwayIsNoLongerReportedUnderItsOldName) {
+    restartWatch(*context);
+    TempFolder elsewhere;
+    const std::string moved = elsewhere.sub("moved");
+    fs::rename(project.path(), moved);
+    changesUntil(project.path());
+    // Changes in the moved folder are not reported with the names it no longer has.
+    std::ofstream(moved + "/inside.txt") << "x";
+    // Made again where it was: watched there.
+    fs::create_directories(project.path());
+    const std::string back = project.write("back.txt", "x");
+    EXPECT_EQ(changesUntil(back), (std::map<std::string, std::string>{{project.path(), "create"}}));
+}

@@ -103,20 +103,34 @@ TEST_F(Operations, OpensOnlyWebAndMailLinksAsWritten) {
 }
 
 TEST_F(Operations, OpensOnlyFilesInsideTheDataFolder) {
-    EXPECT_EQ(run("openPath", {{"path", storage + "/exports/board.csv"}}).value(), Json(nullptr));
+    const std::string board = root.write("Korvane Companion/exports/board.csv", "a,b");
+    const std::string plan = root.write("Korvane Companion/b/plan.md", "# plan");
+    EXPECT_EQ(run("openPath", {{"path", board}}).value(), Json(nullptr));
     EXPECT_EQ(run("openPath", {{"path", storage + "/a/../b/./plan.md"}}).value(), Json(nullptr));
-    EXPECT_EQ(desktop->calls, (std::vector<std::string>{"file:" + storage + "/exports/board.csv",
-                                                        "file:" + storage + "/b/plan.md"}));
+    EXPECT_EQ(desktop->calls, (std::vector<std::string>{"file:" + board, "file:" + plan}));
     desktop->calls.clear();
-    for (const std::string& path : {std::string("/etc/passwd"), storage + "/../state.json", storage + "x/a",
-                                    std::string("Korvane Companion/a"), root.sub("korvane companion/a")}) {
+
+    // Links that lead out of the data folder, to a file or through a folder, and what is no file.
+    const std::string secret = root.write("secret.txt", "secret");
+    fs::create_symlink(secret, storage + "/leak.txt");
+    fs::create_directory_symlink(root.path(), storage + "/up");
+    fs::create_symlink(board, storage + "/board-link.csv");
+    for (const std::string& path :
+         {std::string("/etc/passwd"), storage + "/../state.json", storage + "x/a", std::string("Korvane Companion/a"),
+          root.sub("korvane companion/a"), storage + "/leak.txt", storage + "/up/secret.txt", storage + "/exports"}) {
         const auto result = run("openPath", {{"path", path}});
         ASSERT_FALSE(result) << path;
         EXPECT_EQ(result.error().text(), "Only the files the app saved open from here.");
     }
     EXPECT_TRUE(desktop->calls.empty());
+    EXPECT_EQ(run("openPath", {{"path", storage + "/missing.md"}}).error().text(),
+              "No such file or directory (os error 2)");
+    // A link that stays inside opens its target, named as resolved.
+    EXPECT_EQ(run("openPath", {{"path", storage + "/board-link.csv"}}).value(), Json(nullptr));
+    EXPECT_EQ(desktop->calls, (std::vector<std::string>{"file:" + board}));
+
     desktop->outcome = Error("No application is registered as handling this file");
-    EXPECT_EQ(run("openPath", {{"path", storage + "/x.png"}}).error().text(),
+    EXPECT_EQ(run("openPath", {{"path", plan}}).error().text(),
               "No application is registered as handling this file");
 }
 

@@ -49,3 +49,33 @@ TEST(JsonReader, AllowsWhiteSpaceAroundOneValueOnly) {
     EXPECT_FALSE(parseJson("{/*c*/}"));
     EXPECT_FALSE(parseJson(""));
 }
+
+namespace {
+
+std::string nested(size_t levels, const std::string& inner = "") {
+    std::string text;
+    for (size_t i = 0; i < levels; ++i) text += i % 2 ? "{\"k\":" : "[";
+    text += inner.empty() ? "0" : inner;
+    for (size_t i = levels; i-- > 0;) text += i % 2 ? "}" : "]";
+    return text;
+}
+
+}  // namespace
+
+TEST(JsonReader, RefusesTextsNestedDeeperThanTheLimit) {
+    const auto deepest = parseJson(nested(kMaxJsonDepth));
+    ASSERT_TRUE(deepest);
+    Json copy = *deepest;  // copying and writing recurse per level: at the limit they must work
+    EXPECT_EQ(parseJson(writeJsonPretty(copy)), copy);
+    EXPECT_FALSE(parseJson(nested(kMaxJsonDepth + 1)));
+    // A few hundred kilobytes of brackets, which once overflowed the stack of a request thread.
+    EXPECT_FALSE(parseJson(std::string(1 << 20, '[') + std::string(1 << 20, ']')));
+    EXPECT_FALSE(parseJson(std::string(1 << 20, '[')));
+}
+
+TEST(JsonReader, RefusesNumbersOutOfRange) {
+    // A double cannot hold them and infinity has no JSON text: writing it would give null.
+    EXPECT_FALSE(parseJson("1e400"));
+    EXPECT_FALSE(parseJson("[-1e400]"));
+    EXPECT_EQ(writeJson(*parseJson("1e-400")), "0.0");
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/dispatch.hpp"
+#include "helper_faults.hpp"
 #include "posix/process_starter.hpp"
 #include "temp_folder.hpp"
 #include "test_context.hpp"
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 TEST(HelperPolicy, RunsOnlyProgramsNamedQap) {
     struct Case {
-        const char* file;
+        std::string file;
         bool runs;
     };
     const Case cases[] = {
@@ -33,6 +34,12 @@ TEST(HelperPolicy, RunsOnlyProgramsNamedQap) {
         {"/", false},
         {"/opt/qap/..", false},
         {"C:\\tools\\qap", false},  // a backslash belongs to the name here
+        {"qap ", false},
+        {"/opt/qap/.", false},
+        {"/opt/qap/./", false},
+        // The system would see the text only up to the NUL: /bin/sh, not qap.
+        {std::string("/bin/sh\0/qap", 12), false},
+        {std::string("/opt/qap\0", 9), false},
     };
     for (const auto& c : cases) EXPECT_EQ(isHelperProgram(c.file), c.runs) << c.file;
 
@@ -40,6 +47,12 @@ TEST(HelperPolicy, RunsOnlyProgramsNamedQap) {
     const auto refused = dispatch(*context, "exec", {{"file", "/bin/qap.cmd"}, {"args", Json::array()}});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text(), "Only qap runs from here, not /bin/qap.cmd");
+    // Through the real process start: the look-alike with a NUL never reaches the system.
+    const std::string shell("/bin/sh\0/qap", 12);
+    auto real = makeContext("/nonexistent", std::make_shared<ScriptLog>(), std::nullopt,
+                            {std::make_shared<posix::PosixProcessStarter>()});
+    EXPECT_EQ(dispatch(*real, "exec", {{"file", shell}, {"args", {"-c", "echo ran"}}}).error().text(),
+              "Only qap runs from here, not " + shell);
     // The name is checked before the arguments.
     EXPECT_EQ(dispatch(*context, "exec", {{"file", "sh"}}).error().text(), "Only qap runs from here, not sh");
 }
@@ -164,6 +177,16 @@ TEST_F(Exec, RunsInTheGivenFolderOrElseInHome) {
     fs::create_directories(work);
     EXPECT_EQ(exec(KORVANE_FAKE_QAP, {"cwd"}, {{"cwd", work}})["stdout"], work);
     EXPECT_EQ(exec(KORVANE_FAKE_QAP, {"cwd"}, {{"cwd", folders.sub("missing")}})["stdout"], folders.path());
+    // Up to its NUL it names a folder, but the text given names none.
+    EXPECT_EQ(exec(KORVANE_FAKE_QAP, {"cwd"}, {{"cwd", work + std::string("\0/x", 3)}})["stdout"], folders.path());
+}
+
+TEST_F(Exec, NeverPassesAnArgumentCutShortAtANul) {
+    EXPECT_EQ(exec(KORVANE_FAKE_QAP, {"args", std::string("--grant\0--revoke", 16)}),
+              (Json{{"code", nullptr},
+                    {"stdout", ""},
+                    {"stderr", ""},
+                    {"error", std::string(KORVANE_FAKE_QAP) + ": Invalid argument (os error 22)"}}));
 }
 
 TEST_F(Exec, RunsAProgramNamedInCapitals) {
@@ -181,4 +204,18 @@ TEST_F(Exec, AnswersTheErrorShapeForWhatCannotStart) {
                                       {"error", folder + ": Permission denied (os error 13)"}}));
     EXPECT_EQ(exec(folders.sub("none/qap"), {})["error"],
               folders.sub("none/qap") + ": No such file or directory (os error 2)");
+}
+
+TEST_F(Exec, HelpersThatMisbehaveEndWithEveryByteAndLeaveNothing) {
+    posix::PosixProcessStarter starter;
+    const int descriptors = faults::openDescriptorCount();
+    // Larger than any pipe's buffer each way, so that every side has to wait for the other.
+    for (int round = 0; round < 5; ++round) {
+        for (const auto fault : faults::kHelperFaults) {
+            EXPECT_EQ(faults::runHelperFault(starter, KORVANE_FAKE_QAP, fault, (3 << 20) + round * 4099), "")
+                << "fault " << static_cast<int>(fault) << ", round " << round;
+        }
+    }
+    EXPECT_EQ(faults::openDescriptorCount(), descriptors);
+    EXPECT_EQ(faults::childProcessCount(), 0);
 }

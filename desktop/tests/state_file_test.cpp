@@ -114,6 +114,9 @@ TEST(ReadState, ReadsMalformedFilesAsEmpty) {
         root.write("state.json", text);
         EXPECT_EQ(readState(root.path()), Json::object()) << text;
     }
+    // Nested past the reader's limit: written by no host, and it would overflow a thread's stack.
+    root.write("state.json", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_EQ(readState(root.path()), Json::object());
     root.write("state.json", " \t\r\n{\"b\":1,\"a\":{\"folder\":2}}\n ");
     EXPECT_EQ(writeJson(readState(root.path())), "{\"b\":1,\"a\":{\"folder\":2}}");
     fs::remove(root.sub("state.json"));

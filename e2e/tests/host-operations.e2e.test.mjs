@@ -93,6 +93,34 @@ appTest('exec runs a program named qap and answers its code and outputs', async 
   assert.deepEqual(notStarted.value, { code: null, stdout: '', stderr: '', error: `${join(tools, 'none', 'qap')}: No such file or directory (os error 2)` });
 });
 
+appTest('answers meant for a page that was reloaded never reach the new one', async (app) => {
+  await waitForPage(app);
+  const tools = mkdtempSync(join(scratch, 'slow-'));
+  const qap = join(tools, 'qap');
+  // Answers after the reload, and leaves a mark once it has written its answer.
+  writeFileSync(qap, `#!/bin/sh\nsleep 1.5\necho stale-answer\ntouch "${tools}/done.$1"\n`);
+  chmodSync(qap, 0o755);
+  const runs = 20;
+  await app.run((file, runs) => {
+    for (let i = 0; i < runs; i++) hostRequest('exec', { file, args: [String(i)] }).catch(() => {});
+  }, qap, runs);
+  await app.run(() => location.reload());
+  await waitForPage(app);
+  await app.run(() => {
+    window.__replies = [];
+    const reply = window.__host.reply.bind(window.__host);
+    window.__host.reply = (id, ok, value) => { window.__replies.push({ id, ok, value }); reply(id, ok, value); };
+  });
+  await eventually(() => Array.from({ length: runs }, (_, i) => existsSync(join(tools, `done.${i}`))).every(Boolean), { timeout: 20000 });
+  await new Promise((r) => setTimeout(r, 500));
+  const stale = (await app.run(() => window.__replies)).filter((r) => JSON.stringify(r.value ?? null).includes("stale-answer"));
+  assert.deepEqual(stale, []);
+
+  // The new page's own requests are answered as ever.
+  writeFileSync(qap, '#!/bin/sh\necho new\n');
+  assert.deepEqual(await hostCall(app, 'exec', { file: qap, args: [] }), { ok: true, value: { code: 0, stdout: 'new\n', stderr: '' } });
+});
+
 appTest('findFiles lists the project files below a folder', { args: [project('Found')] }, async (app) => {
   await waitForPage(app);
   const folder = join(scratch, 'Found');

@@ -3,7 +3,7 @@
 #include "assets.hpp"
 #include "content_type.hpp"
 #include "environment.hpp"
-#include "file_io.hpp"
+#include "file_inside.hpp"
 #include "json.hpp"
 #include "paths.hpp"
 #include "utf8.hpp"
@@ -48,12 +48,14 @@ SchemeResponse fileRoute(const HostContext& context, const std::optional<std::st
     if (!isValidUtf8(path)) return forbidden();
     if (!isInside(context.storage(), path)) return forbidden();
     // The lexical form is the one that was judged to be inside; open that one, so that a ".."
-    // after a linked folder cannot lead the system somewhere else.
-    auto bytes = readWholeFile(joinSegments(lexicalSegments(path)));
-    if (!bytes) return notFound();
+    // after a linked folder cannot lead the system somewhere else. What opens must still be a
+    // file inside the data folder once links are resolved.
+    auto file = openFileInside(context.storage(), joinSegments(lexicalSegments(path)), /*readContent=*/true);
+    if (file.verdict == FileInside::Verdict::Outside) return forbidden();
+    if (file.verdict != FileInside::Verdict::Opened) return notFound();
     SchemeResponse response;
     response.contentType = contentTypeFor(path);
-    response.ownedBody = std::move(*bytes);
+    response.ownedBody = std::move(file.bytes);
     return response;
 }
 

@@ -9,19 +9,14 @@
 namespace korvane {
 
 std::optional<BridgeRequest> readRequest(std::string_view text) {
-    if (startsWithByteOrderMark(text)) return std::nullopt;
-    bool duplicate = false;
+    // Only the three known members may not repeat; others, and members inside them, may.
     std::set<std::string> seen;
-    // Top-level keys are seen at depth 1; only the three known members may not repeat.
-    const Json::parser_callback_t watchKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::key && depth == 1 && parsed.is_string()) {
-            const auto& key = parsed.get_ref<const std::string&>();
-            if ((key == "id" || key == "op" || key == "args") && !seen.insert(key).second) duplicate = true;
-        }
-        return true;
+    const auto once = [&](const std::string& key) {
+        return !(key == "id" || key == "op" || key == "args") || seen.insert(key).second;
     };
-    Json parsed = Json::parse(text.begin(), text.end(), watchKeys, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || duplicate || !parsed.is_object()) return std::nullopt;
+    auto read = parseJson(text, once);
+    if (!read || !read->is_object()) return std::nullopt;
+    Json& parsed = *read;
 
     const auto id = parsed.find("id");
     const auto op = parsed.find("op");

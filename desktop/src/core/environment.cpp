@@ -57,11 +57,13 @@ std::vector<std::string> helperCandidates(const std::string& exeDir, const std::
 }
 
 bool isRegularFileFollowingLinks(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return false;  // the system would look at a shorter path
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
 
 bool isDirectoryFollowingLinks(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return false;
     std::error_code error;
     return std::filesystem::is_directory(path, error);
 }

@@ -1,5 +1,6 @@
 #include "host_operations.hpp"
 
+#include "file_inside.hpp"
 #include "file_watch.hpp"
 #include "find_files.hpp"
 #include "op_args.hpp"
@@ -30,6 +31,8 @@ char32_t nextCodePoint(std::string_view text, size_t& i) {
     i += length;
     return code;
 }
+
+constexpr const char* kOnlySavedFiles = "Only the files the app saved open from here.";
 
 }  // namespace
 
@@ -95,13 +98,18 @@ Result<Json> openExternal(HostContext& context, const Json& args) {
 Result<Json> openPath(HostContext& context, const Json& args) {
     auto path = requiredText(args, "path");
     if (!path) return path.error();
-    if (!isInside(context.storage(), path.value()))
-        return Error("Only the files the app saved open from here.");
+    if (!isInside(context.storage(), path.value())) return Error(kOnlySavedFiles);
+    // The path that was checked is the one opened: the system would resolve a ".." after a link
+    // to a folder outside the data folder instead of dropping the name before it. Once links are
+    // resolved it must still be a file inside the data folder; the launcher gets that resolved
+    // path, so a link swapped in afterwards cannot redirect it.
+    const auto file = openFileInside(context.storage(), joinSegments(lexicalSegments(path.value())),
+                                     /*readContent=*/false);
+    if (file.verdict == FileInside::Verdict::Unopenable) return Error(osErrorText(file.error));
+    if (file.verdict != FileInside::Verdict::Opened) return Error(kOnlySavedFiles);
     auto services = desktop(context);
     if (!services) return services.error();
-    // The path that was checked is the one opened: the system would resolve a ".." after a link
-    // to a folder outside the data folder instead of dropping the name before it.
-    return answer(services.value()->openFile(joinSegments(lexicalSegments(path.value()))));
+    return answer(services.value()->openFile(file.resolvedPath));
 }
 
 }  // namespace korvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,7 +23,16 @@ std::string writeJsonPretty(const Json& value);
 // nlohmann's reader skips a leading UTF-8 byte-order mark; readers here refuse it instead.
 bool startsWithByteOrderMark(std::string_view text);
 
-// One JSON value with optional white space around it and nothing else; nullopt otherwise.
-std::optional<Json> parseJson(std::string_view text);
+// Arrays and objects nested deeper than this make a text unreadable. Copying, comparing and
+// writing a value recurse once per level, so a message of a few hundred kilobytes of "[" would
+// otherwise overflow the stack of whichever thread touched it next.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// Sees each member name of the outermost object as it is read; false makes the text unreadable.
+using OuterKeyCheck = std::function<bool(const std::string& key)>;
+
+// One JSON value with optional white space around it and nothing else, at most kMaxJsonDepth
+// levels deep; nullopt otherwise.
+std::optional<Json> parseJson(std::string_view text, const OuterKeyCheck& checkOuterKey = nullptr);
 
 }  // namespace korvane

@@ -34,6 +34,8 @@ Json notStartedShape(const std::string& file, const std::string& reason) {
 }  // namespace
 
 bool isHelperProgram(std::string_view file) {
+    // The system reads a program's path only up to a NUL: "/bin/sh\0/qap" would run /bin/sh.
+    if (file.find('\0') != std::string_view::npos) return false;
     const auto name = fileNameOf(file);
     if (!name) return false;
     const std::string lower = toLowerUnicode(*name);

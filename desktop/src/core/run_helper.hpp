@@ -8,7 +8,8 @@
 
 namespace korvane {
 
-// The one program the page may run: a last path segment that is "qap" or "qap.exe" in any case.
+// The one program the page may run: a last path segment that is "qap" or "qap.exe" in any case,
+// in a path without NUL characters.
 bool isHelperProgram(std::string_view file);
 
 // The `exec` operation: runs the helper program with the page's arguments, working folder and

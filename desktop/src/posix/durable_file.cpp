@@ -31,7 +31,10 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 Status replaceFileDurably(const std::string& temporary, const std::string& target, std::string_view bytes) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Made anew, never opened through whatever holds the name: a link placed there (to a file
+    // of the user's elsewhere, symbolic or hard) would otherwise have that file overwritten.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return failure(errno);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return failure(errno);
     Status written = writeAll(fd, bytes);
     // Without the flush a crash after the move could leave an empty or partial state.json.

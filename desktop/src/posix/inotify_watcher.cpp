@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 // and closing are left out: they change nothing.
 constexpr uint32_t kEvents =
     IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF;
+// The watched folder itself is also followed when it moves away: its watch would go with it.
+constexpr uint32_t kRootEvents = kEvents | IN_MOVE_SELF | IN_ONLYDIR;
+// How often a watched folder that went away is looked for again.
+constexpr int kLookAgainMilliseconds = 250;
 
 std::string join(const std::string& folder, std::string_view name) {
     std::string path = folder;
@@ -61,7 +65,7 @@ public:
 
     // The folder itself (links followed) and every folder below it.
     Status start() {
-        const int wd = ::inotify_add_watch(inotify_.get(), root_.c_str(), kEvents | IN_ONLYDIR);
+        const int wd = ::inotify_add_watch(inotify_.get(), root_.c_str(), kRootEvents);
         if (wd < 0) return watchError(errno);
         rootWatch_ = wd;
         folders_[wd] = root_;
@@ -125,6 +129,11 @@ private:
         }
         const auto folder = folders_.find(event.wd);
         if (folder == folders_.end()) return;
+        if (event.wd == rootWatch_ && (event.mask & (IN_MOVE_SELF | IN_IGNORED))) {
+            if (event.mask & IN_MOVE_SELF) report(WatchEvent::Class::Remove, {root_});  // gone from here
+            loseRoot();
+            return;
+        }
         if (event.mask & IN_IGNORED) {
             folders_.erase(folder);
             return;
@@ -161,17 +170,41 @@ private:
         if (created) created->insert(created->end(), found.begin(), found.end());
     }
 
+    // The watched folder was deleted or moved away: nothing below it is watched any more, and
+    // the folder is looked for again until it is back (a fresh clone at the same place, say).
+    void loseRoot() {
+        for (const auto& [wd, path] : folders_) ::inotify_rm_watch(inotify_.get(), wd);
+        folders_.clear();
+        rootWatch_ = -1;
+    }
+
+    // Everything in a folder made again appeared before its watch could see it: all of it is made.
+    void lookForRoot() {
+        const int wd = ::inotify_add_watch(inotify_.get(), root_.c_str(), kRootEvents);
+        if (wd < 0) return;
+        rootWatch_ = wd;
+        folders_[wd] = root_;
+        std::vector<std::string> created{root_};
+        watchBelow(root_, &created);
+        report(WatchEvent::Class::Create, std::move(created));
+    }
+
     // The watch's thread: reads the queue as fast as it fills, so that a burst overflows it as
     // late as possible, until the watch is dropped.
     void readEvents() {
         alignas(inotify_event) char buffer[64 * 1024];
         pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {stop_.get(), POLLIN, 0}};
         for (;;) {
-            if (::poll(fds, 2, -1) < 0) {
+            const int ready = ::poll(fds, 2, rootWatch_ < 0 ? kLookAgainMilliseconds : -1);
+            if (ready < 0) {
                 if (errno == EINTR) continue;
                 return;
             }
             if (fds[1].revents) return;
+            if (ready == 0) {
+                lookForRoot();
+                continue;
+            }
             const ssize_t n = ::read(inotify_.get(), buffer, sizeof buffer);
             if (n <= 0) continue;  // EAGAIN or EINTR: poll again
             for (ssize_t at = 0; at < n;) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -155,6 +156,11 @@ int exitCode(int status) {
 }  // namespace
 
 Result<ProcessOutcome> PosixProcessStarter::run(const ProcessRequest& request) {
+    // The program would get each text only up to its first NUL: a changed argument, not the given one.
+    const auto holdsNul = [](const std::string& text) { return text.find('\0') != std::string::npos; };
+    if (holdsNul(request.program) || holdsNul(request.workingFolder) ||
+        std::any_of(request.arguments.begin(), request.arguments.end(), holdsNul))
+        return ProcessOutcome(ProcessNotStarted{osErrorText(EINVAL)});
     // Without its pipes the program cannot be started (too many open files, say).
     auto input = makePipe();
     if (!input) return ProcessOutcome(ProcessNotStarted{input.error().text()});
