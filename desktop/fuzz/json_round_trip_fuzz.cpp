@@ -10,6 +10,8 @@ namespace {
 
 void checkRoundTrip(const Json& value) {
     const std::string compact = writeJson(value);
+    // Written by hand for speed, it must stay byte for byte nlohmann's own compact text.
+    FUZZ_CHECK(compact == value.dump(-1, ' ', false, Json::error_handler_t::replace));
     const auto back = parseJson(compact);
     FUZZ_CHECK(back && *back == value);
     FUZZ_CHECK(writeJson(*back) == compact);

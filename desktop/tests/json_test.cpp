@@ -41,6 +41,28 @@ TEST(JsonWriter, ReplacesInvalidUtf8) {
     EXPECT_EQ(writeJson(Json(std::string("a\xFF"))), "\"a\xEF\xBF\xBD\"");
 }
 
+TEST(JsonWriter, WritesByteForByteWhatNlohmannWrites) {
+    const auto reference = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::vector<Json> values = {
+        Json::parse(R"({"a":[1,-2,3.25,1e300,true,false,null,"x",{},[]],"":{"k":[[]]}})"),
+        Json(std::string("\x7F \xC0\xAF \xE0\x80\x80 \xED\xA0\x80 \xF4\x90\x80\x80 \xF0\x9F\x98")),
+        Json(std::string("\xE2\x82")),  // cut short at the end
+        Json{{std::string("k\xFF\x01\""), std::string("v\xC3")}},
+        Json::binary({1, 2, 3}),
+    };
+    // Random texts, from the bytes where UTF-8 and escaping have their edges.
+    const unsigned char edges[] = {0x00, 0x1F, 0x20, '"', '\\', 'a', 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xDF,
+                                   0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xA0, 0x9F, 0x90};
+    uint32_t seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (int n = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 12; n > 0; --n)
+            text += static_cast<char>(edges[((seed = seed * 1103515245 + 12345) >> 16) % sizeof edges]);
+        values.emplace_back(text);
+    }
+    for (const Json& value : values) EXPECT_EQ(writeJson(value), reference(value));
+}
+
 TEST(JsonReader, AllowsWhiteSpaceAroundOneValueOnly) {
     EXPECT_TRUE(parseJson(" \t\r\n{\"a\":1} \n"));
     EXPECT_FALSE(parseJson("{\"a\":1} x"));

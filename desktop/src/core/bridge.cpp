@@ -37,14 +37,22 @@ std::optional<BridgeRequest> readRequest(std::string_view text) {
     return request;
 }
 
+// Written in one piece: an answer can be tens of megabytes, and every copy of it shows.
 std::string replyScript(uint64_t id, const Result<Json>& result) {
-    const Json value = result.ok() ? result.value() : Json(result.error().text());
-    return "window.__host.reply(" + std::to_string(id) + ", " + (result.ok() ? "true" : "false") + ", " +
-           writeJson(value) + ")";
+    std::string script = "window.__host.reply(" + std::to_string(id) + (result.ok() ? ", true, " : ", false, ");
+    if (result.ok())
+        appendJson(script, result.value());
+    else
+        appendJson(script, Json(result.error().text()));
+    script += ')';
+    return script;
 }
 
 std::string eventScript(std::string_view name, const Json& payload) {
-    return "window.__host.event('" + std::string(name) + "', " + writeJson(payload) + ")";
+    std::string script = "window.__host.event('" + std::string(name) + "', ";
+    appendJson(script, payload);
+    script += ')';
+    return script;
 }
 
 void receiveMessage(const std::shared_ptr<HostContext>& context, std::string text, uint64_t pageLoad) {

@@ -16,6 +16,8 @@ using Json = nlohmann::ordered_json;
 // character is escaped, U+2028 and U+2029 stay themselves (valid in JavaScript since ES2019),
 // and text that is not valid UTF-8 is written with U+FFFD in place of each bad sequence.
 std::string writeJson(const Json& value);
+// The same text, written at the end of `out`.
+void appendJson(std::string& out, const Json& value);
 
 // Two spaces per level, one member per line, "{}" and "[]" for empty containers.
 std::string writeJsonPretty(const Json& value);

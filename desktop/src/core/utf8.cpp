@@ -1,6 +1,7 @@
 #include "utf8.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace korvane {
 namespace {
@@ -43,6 +44,12 @@ int sequenceAt(std::string_view bytes, size_t i) {
 
 bool isValidUtf8(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
+        // Runs of ASCII, the most of most texts, eight bytes at a time.
+        for (uint64_t word; i + 8 <= bytes.size(); i += 8) {
+            std::memcpy(&word, bytes.data() + i, 8);
+            if (word & 0x8080808080808080u) break;
+        }
+        if (i == bytes.size()) break;
         const int n = sequenceAt(bytes, i);
         if (n < 0) return false;
         i += static_cast<size_t>(n);
