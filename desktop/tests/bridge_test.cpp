@@ -5,6 +5,7 @@
 
 #include "core/bridge.hpp"
 #include "core/request_threads.hpp"
+#include "eventually.hpp"
 #include "heap_count.hpp"
 #include "test_context.hpp"
 
@@ -86,7 +87,7 @@ TEST(ReceiveMessage, AnswersReadableRequestsOnTheirOwnThread) {
     auto context = makeContext("/nonexistent", log);
     receiveMessage(context, "garbage", 1);
     receiveMessage(context, R"({"id":9,"op":"no\"such","args":{},"fourth":true})", 1);
-    for (int i = 0; i < 500 && log->taken().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    eventually([&] { return !log->taken().empty(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto scripts = log->taken();
     ASSERT_EQ(scripts.size(), 1u);
@@ -123,8 +124,7 @@ TEST(ReceiveMessage, ABurstOfMalformedMessagesGetsNoAnswerAndLeavesNothingBehind
     // Messages are read on the request threads: a burst is over once every thread waits again.
     const auto burst = [&] {
         for (const auto& message : messages) receiveMessage(context, message, 1);
-        for (int i = 0; i < 5000 && requestThreads().idleThreads() < requestThreads().threads(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        eventually([] { return requestThreads().idleThreads() >= requestThreads().threads(); });
     };
     burst();  // whatever is made once, threads among it, is made
 
@@ -135,7 +135,7 @@ TEST(ReceiveMessage, ABurstOfMalformedMessagesGetsNoAnswerAndLeavesNothingBehind
 
     // Still serving: the next readable request is answered, and it is the only answer.
     receiveMessage(context, R"({"id":5001,"op":"nothing","args":{}})", 1);
-    for (int i = 0; i < 500 && log->taken().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    eventually([&] { return !log->taken().empty(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(log->taken(), std::vector<std::string>{"window.__host.reply(5001, false, \"Unknown request nothing\")"});
 }

@@ -15,6 +15,7 @@
 #include "core/bridge.hpp"
 #include "core/file_watch.hpp"
 #include "core/state_file.hpp"
+#include "eventually.hpp"
 #include "posix/inotify_watcher.hpp"
 #include "temp_folder.hpp"
 #include "test_context.hpp"
@@ -25,31 +26,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The payload of each `fs` event, in the order they were posted. A script holds one event or
-// several joined by ";\n", which no JSON text can hold since it escapes its line breaks.
+// The payload of each `fs` event, in the order they were posted.
 std::vector<Json> events(const std::vector<std::string>& scripts) {
     const std::string head = "window.__host.event('fs', ";
     std::vector<Json> payloads;
     for (const auto& script : scripts) {
-        for (size_t at = 0; at < script.size();) {
-            const size_t end = std::min(script.find(";\n", at), script.size());
-            const std::string statement = script.substr(at, end - at);
+        for (const auto& statement : scriptStatements(script)) {
             if (statement.starts_with(head))
                 payloads.push_back(*parseJson(statement.substr(head.size(), statement.size() - head.size() - 1)));
-            at = end + 2;
         }
     }
     return payloads;
-}
-
-template <typename Probe>
-bool eventually(Probe probe, std::chrono::seconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!probe()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
 }
 
 }  // namespace

@@ -73,22 +73,17 @@ TEST(DeliverChanges, JoinsABurstIntoBoundedScriptsWithEveryEventOnce) {
     ASSERT_EQ(scripts.size(), 3u);
     std::set<std::string> seen;
     for (const auto& script : scripts) {
-        // Statements joined by ";\n", each exactly the script one event alone would get.
-        size_t at = 0;
-        size_t inScript = 0;
-        while (at <= script.size()) {
-            const size_t end = std::min(script.find(";\n", at), script.size());
-            const std::string statement = script.substr(at, end - at);
+        // Each statement exactly the script one event alone would get.
+        const auto statements = scriptStatements(script);
+        for (const auto& statement : statements) {
             const std::string prefix = "window.__host.event('fs', {\"path\":\"";
             ASSERT_TRUE(statement.starts_with(prefix)) << statement;
             const std::string path =
                 statement.substr(prefix.size(), statement.find('"', prefix.size()) - prefix.size());
             EXPECT_EQ(statement, eventScript("fs", Json{{"path", path}, {"kind", "create"}}));
             EXPECT_TRUE(seen.insert(path).second) << path;
-            ++inScript;
-            at = end + 2;
         }
-        EXPECT_LE(inScript, kEventsPerScript);
+        EXPECT_LE(statements.size(), kEventsPerScript);
     }
     EXPECT_EQ(seen.size(), count);
 }

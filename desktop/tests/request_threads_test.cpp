@@ -7,22 +7,11 @@
 #include <future>
 #include <thread>
 
+#include "eventually.hpp"
+
 using namespace korvane;
 using namespace std::chrono_literals;
 
-namespace {
-
-// Waits up to a few seconds for `done`.
-template <typename Probe>
-bool eventually(Probe done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return done();
-}
-
-}  // namespace
 
 TEST(RequestThreads, NoJobWaitsForAnother) {
     // Each job holds its thread until all of them run at once, as long runs and dialogs do; with

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +17,18 @@ struct ScriptLog {
         return scripts;
     }
 };
+
+// The statements of a posted script: events of one delivery are joined by ";\n", which no JSON
+// text holds, since JSON escapes its line breaks.
+inline std::vector<std::string> scriptStatements(const std::string& script) {
+    std::vector<std::string> statements;
+    for (size_t at = 0; at <= script.size();) {
+        const size_t end = std::min(script.find(";\n", at), script.size());
+        statements.push_back(script.substr(at, end - at));
+        at = end + 2;
+    }
+    return statements;
+}
 
 inline std::shared_ptr<korvane::HostContext> makeContext(const std::string& storage,
                                                          std::shared_ptr<ScriptLog> log,

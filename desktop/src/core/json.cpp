@@ -55,8 +55,6 @@ private:
     std::size_t depth_ = 0;
 };
 
-}  // namespace
-
 // Compact writing by hand for texts and containers, where nlohmann's writer looks at each byte
 // through its UTF-8 state machine and a small buffer: an answer of tens of megabytes of program
 // output took dozens of times as long as copying it. Numbers and the rest stay nlohmann's, so
@@ -190,6 +188,8 @@ class CompactWriter {
     std::string& out_;
     nlohmann::detail::serializer<Json> numbers_;
 };
+
+}  // namespace
 
 void appendJson(std::string& out, const Json& value) { CompactWriter(out).write(value); }
 
