@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "core/asset_server.hpp"
 #include "core/assets.hpp"
 #include "core/content_type.hpp"
@@ -84,6 +88,20 @@ TEST(Routing, ServesAssetsExactlyByPath) {
         EXPECT_EQ(response.contentType, "text/plain");
         EXPECT_EQ(response.body(), "Not found");
     }
+}
+
+TEST(Routing, TheTableHoldsTheEighteenServedFiles) {
+    std::vector<std::string_view> paths;
+    for (const Asset& asset : assetTable()) paths.push_back(asset.path);
+    std::sort(paths.begin(), paths.end());
+    const std::vector<std::string_view> expected{
+        "codicon.css",          "codicon.ttf",          "dist/app-security-webview.js",
+        "dist/board-webview.js", "dist/doc-webview.js",  "dist/feedback-webview.js",
+        "dist/flow-webview.js", "dist/page-webview.js", "dist/security-webview.js",
+        "dist/verify-webview.js", "dist/webview.css",   "dist/webview.js",
+        "index.html",           "media/icon.png",       "media/qap.svg",
+        "theme.css",            "workbench.css",        "workbench.js"};
+    EXPECT_EQ(paths, expected);
 }
 
 TEST(Routing, EveryTableEntryUsesTheExtensionMapping) {

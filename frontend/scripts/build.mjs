@@ -1,16 +1,19 @@
-// Builds the served files: the workbench script and the static files beside it.
+// Builds the served files: the workbench script, the view scripts with their style sheet, and the
+// static files beside them.
 // Usage: node scripts/build.mjs [--out <folder>]   (default: out/)
 import * as esbuild from 'esbuild';
-import { cpSync, mkdirSync } from 'node:fs';
+import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { platformAliases } from './platform-modules.mjs';
+import { styleSections, viewBoundary, viewEntries } from './view-entries.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const outIndex = process.argv.indexOf('--out');
 const out = resolve(outIndex >= 0 ? process.argv[outIndex + 1] : join(root, 'out'));
 
 mkdirSync(join(out, 'media'), { recursive: true });
+mkdirSync(join(out, 'dist'), { recursive: true });
 cpSync(join(root, 'static'), out, { recursive: true });
 const codicons = join(root, 'node_modules/@vscode/codicons/dist');
 cpSync(join(codicons, 'codicon.css'), join(out, 'codicon.css'));
@@ -29,3 +32,18 @@ await esbuild.build({
   logLevel: 'warning',
   alias,
 });
+
+await esbuild.build({
+  entryPoints: Object.fromEntries(Object.entries(viewEntries).map(([name, file]) => [name, join(root, file)])),
+  outdir: join(out, 'dist'),
+  bundle: true,
+  format: 'iife',
+  target: 'es2022',
+  platform: 'browser',
+  sourcemap: false,
+  legalComments: 'none',
+  logLevel: 'warning',
+  plugins: [viewBoundary(root)],
+});
+
+writeFileSync(join(out, 'dist/webview.css'), styleSections(root).map((file) => readFileSync(file, 'utf8')).join('\n'));

@@ -1,0 +1,3 @@
+import { startStatusView } from '../shared/statusView';
+
+startStatusView();
