@@ -10,15 +10,13 @@
 //   the details:           details.append(...overlay.section(ref, label))
 //
 // A toggle only asks the host; the layers change with the host's next `overlays` message.
-import type { ModelRef } from '../../common/references';
-import { referenceKey } from '../../common/references';
+import { referenceKey, type ModelRef } from '../../common/references';
 import { element } from '../shared/dom';
+import type { PostMessage } from '../shared/viewApi';
 import { badgePlaces, BADGE_RADIUS, type MovedTest } from './badges';
 import { firstPlanNote, indexNotes, NO_OVERLAYS, readOverlays, type Note, type Overlays } from './notes';
 import { overlaySection } from './section';
 import { NoteTooltip } from './tooltip';
-
-export type PostMessage = (message: { type: string; [key: string]: unknown }) => void;
 
 const SVG = 'http://www.w3.org/2000/svg';
 

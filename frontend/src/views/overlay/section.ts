@@ -1,9 +1,9 @@
 // The "Plans and annotations" part of a details pane: one row per note, and "+ Annotation".
 import type { ModelRef } from '../../common/references';
 import { element } from '../shared/dom';
+import type { PostMessage } from '../shared/viewApi';
 import type { MovedTest } from './badges';
 import { noteText, planText, type Note } from './notes';
-import type { PostMessage } from './overlayLayer';
 import { movedWarning } from './tooltip';
 
 export function overlaySection(notes: readonly Note[], ref: ModelRef, label: string, post: PostMessage, moved?: MovedTest): HTMLElement[] {

@@ -18,7 +18,15 @@ export function viewApi(): ViewApi {
   return api;
 }
 
+/** A message to the view's panel: a JSON object with a `type`. */
+export interface OutgoingMessage {
+  readonly type: string;
+  readonly [field: string]: unknown;
+}
+
+export type PostMessage = (message: OutgoingMessage) => void;
+
 /** Sends one message to the view's panel. */
-export function post(message: { type: string; [key: string]: unknown }): void {
+export function post(message: OutgoingMessage): void {
   viewApi().postMessage(message);
 }
