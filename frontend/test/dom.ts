@@ -11,6 +11,8 @@ const GLOBALS = [
   'Element',
   'HTMLElement',
   'HTMLInputElement',
+  'SVGElement',
+  'MessageEvent',
   'Text',
   'DocumentFragment',
   'Event',

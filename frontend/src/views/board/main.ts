@@ -1,3 +1,3 @@
 import { startStatusView } from '../shared/statusView';
 
-startStatusView();
+startStatusView({ loading: 'Reading the Mendix Portal…' });

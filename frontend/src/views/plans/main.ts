@@ -1,3 +1,3 @@
 import { startStatusView } from '../shared/statusView';
 
-startStatusView();
+startStatusView({ loading: 'Checking the plans against the model…' });

@@ -1,22 +1,26 @@
-// A view whose drawing is not built yet: it starts, tells its panel it is ready, and shows the
-// panel's reading and failures in its status line.
-declare function acquireVsCodeApi(): { postMessage(message: unknown): void };
+// A view whose drawing is not built yet: it starts like every view, tells its panel it is ready,
+// and shows the panel's reading and failures in its status line; Refresh reads again.
+import { find } from './dom';
+import { startMessageLoop } from './messageLoop';
+import { setStatus, showError } from './status';
+import { post, viewApi } from './viewApi';
 
-export function startStatusView(): void {
-  const api = acquireVsCodeApi();
-  const status = document.querySelector<HTMLElement>('#status');
-  const show = (text: string, error = false) => {
-    if (!status) return;
-    status.textContent = text;
-    status.hidden = text === '';
-    status.classList.toggle('error', error);
-  };
-  window.addEventListener('message', (event: MessageEvent) => {
-    const message = event.data as { type?: unknown; message?: unknown };
-    if (message?.type === 'loading') show('Reading the Mendix project…');
-    else if (message?.type === 'error') show(String(message.message ?? ''), true);
-    else show('');
+export interface StatusViewOptions {
+  /** The note while the panel reads; default "Reading the Mendix project…". */
+  readonly loading?: string;
+}
+
+// Messages that come beside the data and leave the status line as it is, so that an error stays
+// visible when the overlays follow it.
+const BESIDE_DATA = new Set(['overlays', 'usage', 'menu', 'goTo', 'width', 'notice']);
+
+export function startStatusView(options: StatusViewOptions = {}): void {
+  viewApi();
+  find('#refresh')?.addEventListener('click', () => post({ type: 'refresh' }));
+  startMessageLoop((message) => {
+    if (message.type === 'loading') setStatus(options.loading ?? 'Reading the Mendix project…');
+    else if (message.type === 'error') showError(String(message.message ?? ''), message.link);
+    else if (!BESIDE_DATA.has(message.type)) setStatus('');
   });
-  document.querySelector('#refresh')?.addEventListener('click', () => api.postMessage({ type: 'refresh' }));
-  api.postMessage({ type: 'ready' });
+  post({ type: 'ready' });
 }

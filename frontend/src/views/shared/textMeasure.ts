@@ -1,0 +1,26 @@
+// Text widths for the diagrams' boxes, from one canvas of the page in the 12px font the
+// diagrams draw with, so that box sizes never wait for laid-out DOM text.
+
+let context: CanvasRenderingContext2D | null | undefined;
+let family = '';
+let currentFont = '';
+
+/** The width in pixels of the text in the diagrams' 12px font; weight 600 when bold. */
+export function measureText(text: string, bold = false): number {
+  if (context === undefined) {
+    context = document.createElement('canvas').getContext('2d');
+    family = getComputedStyle(document.body).fontFamily || 'sans-serif';
+  }
+  if (!context) return estimate(text, bold);
+  const font = `${bold ? '600 ' : ''}12px ${family}`;
+  if (font !== currentFont) {
+    context.font = font;
+    currentFont = font;
+  }
+  return context.measureText(text).width;
+}
+
+// Only where no canvas exists (tests on jsdom): an average glyph width, so sizes stay sensible.
+function estimate(text: string, bold: boolean): number {
+  return text.length * (bold ? 7.2 : 6.6);
+}
