@@ -4,6 +4,7 @@ import { readdirSync, rmSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { platformAliases } from './platform-modules.mjs';
+import { elkWorkerSource } from './view-entries.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const out = join(root, '.test-build');
@@ -33,4 +34,5 @@ await esbuild.build({
   sourcemap: 'inline',
   logLevel: 'warning',
   alias,
+  plugins: [elkWorkerSource(root)],
 });

@@ -6,7 +6,7 @@ import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { platformAliases } from './platform-modules.mjs';
-import { styleSections, viewBoundary, viewEntries } from './view-entries.mjs';
+import { elkWorkerSource, styleSections, viewBoundary, viewEntries } from './view-entries.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const outIndex = process.argv.indexOf('--out');
@@ -43,7 +43,7 @@ await esbuild.build({
   sourcemap: false,
   legalComments: 'none',
   logLevel: 'warning',
-  plugins: [viewBoundary(root)],
+  plugins: [elkWorkerSource(root), viewBoundary(root)],
 });
 
 writeFileSync(join(out, 'dist/webview.css'), styleSections(root).map((file) => readFileSync(file, 'utf8')).join('\n'));
