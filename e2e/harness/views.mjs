@@ -1,0 +1,78 @@
+// What the view tests share: a fresh copy of the sample project with its qap command log,
+// running a workbench command, and running scripts inside the active tab's view frame.
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { eventually } from './app-test.mjs';
+import { sampleProject } from './paths.mjs';
+
+const scratch = mkdtempSync(join(tmpdir(), 'korvane-views-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+let copies = 0;
+
+/** A fresh copy of the sample project: its folder, its .mpr and the qap command log beside it. */
+export function projectCopy() {
+  const folder = join(scratch, `project-${++copies}`);
+  cpSync(sampleProject, folder, { recursive: true });
+  return { folder, mpr: join(folder, 'OrderDesk.mpr'), log: join(scratch, `qap-${copies}.log`) };
+}
+
+/** The command lines the sample qap was run with, oldest first (each its argument list). */
+export function loggedArgs(log) {
+  if (!existsSync(log)) return [];
+  return readFileSync(log, 'utf8')
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => JSON.parse(line).args);
+}
+
+/** Starts a workbench command as the palette would, without waiting for it to finish. */
+export function startCommand(app, id, ...args) {
+  return app.run(
+    (id, args) => {
+      window.__qapWorkbench.executeCommand(id, ...args).catch(() => {});
+      return true;
+    },
+    id,
+    args,
+  );
+}
+
+/** The frame element of the editor tab that is showing. */
+export function activeFrame(app) {
+  return eventually(() =>
+    app.driver.executeScript(() =>
+      [...document.querySelectorAll('iframe.webview')].find((frame) => {
+        const pane = frame.closest('.editor-pane');
+        return pane && !pane.hidden && getComputedStyle(pane).visibility !== 'hidden' && frame.getBoundingClientRect().width > 0;
+      }),
+    ),
+  );
+}
+
+/**
+ * Runs `body` (a function, sent as its source) inside the showing view's frame and gives its
+ * value; a promise it returns is awaited. The driver is back in the workbench page afterwards.
+ */
+export async function inView(app, body, ...args) {
+  const frame = await activeFrame(app);
+  await app.driver.switchTo().frame(frame);
+  try {
+    const outcome = await app.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const args = Array.prototype.slice.call(arguments, 0, -1);
+       Promise.resolve().then(() => (${body})(...args))
+         .then((value) => done({ ok: true, value }), (error) => done({ ok: false, message: String(error && error.message || error) }));`,
+      ...args,
+    );
+    if (!outcome.ok) throw new Error(`in the view: ${outcome.message}`);
+    return outcome.value;
+  } finally {
+    await app.driver.switchTo().defaultContent();
+  }
+}
+
+/** Waits until `probe`, run inside the showing view, gives a truthy value. */
+export function eventuallyInView(app, probe, options, ...args) {
+  return eventually(() => inView(app, probe, ...args), options);
+}
