@@ -425,6 +425,14 @@ describe('the context-menu commands', () => {
     assert.deepEqual(calls.page, [[PROJECT, 'Sales.Header', 'snippet']]);
     assert.deepEqual(calls.security, [[PROJECT, 'Customers'], [PROJECT, 'Inventory']]);
 
+    // The reference rebuilt from the menu's parts matches the plan's by key: case and hint aside.
+    const verify = recordCommand('qap.verifyPlan');
+    await view.send({ type: 'ready' });
+    await menu('showPlan', { qapKind: 'step', qapRefName: 'SALES.act_submit', qapStep: 'D1', qapHint: 'Now "else" \\ entirely', qapPlanned: true });
+    assert.deepEqual(verify, [[PROJECT, 'S-1']]);
+    await menu('showPlan', { qapKind: 'step', qapRefName: 'Sales.ACT_Submit' });
+    assert.equal(verify.length, 1, 'a step without its id is no reference');
+
     const annotating = menu('annotate', { qapKind: 'step', qapRefName: 'Sales.ACT', qapStep: '4', qapName: 'Sales.ACT' });
     await flush();
     assert.equal(h.page.document.querySelector('.quick-input-title .title')?.textContent, 'Annotation on 4 in Sales.ACT');

@@ -113,14 +113,6 @@ export abstract class BasePanel implements MenuTarget {
   /** Right after a read's result reached the view. */
   protected posted(_result: unknown): void {}
 
-  get reading(): boolean {
-    return this.loop.reading;
-  }
-
-  get isDisposed(): boolean {
-    return this.disposed;
-  }
-
   reveal(): void {
     this.panel.reveal();
   }
