@@ -148,7 +148,7 @@ appTest(
 const searchProject = sampleCopy();
 appTest('Ctrl+T finds an entity and a microflow and opens the one chosen', { args: [searchProject.folder] }, async (app) => {
   await waitForExplorer(app);
-  // Stands in for the panel that is not built yet, to see what it would be given.
+  // Takes the place of the flow panel, to see what the search hands the command.
   await app.run(() => {
     window.__qapWorkbench.registerCommand('qap.openMicroflow', (...args) => {
       window.openedWith = [args[0].fsPath, ...args.slice(1)];

@@ -36,6 +36,11 @@ export function joinPath(folder: string, ...names: string[]): string {
   return out;
 }
 
+/** A path as it is compared: without regard to case on Windows, exactly elsewhere. */
+export function pathKey(path: string): string {
+  return windows() ? path.toLowerCase() : path;
+}
+
 /** The last segment of a path. */
 export function baseName(path: string): string {
   const segments = path.split(separators()).filter((segment) => segment !== '');

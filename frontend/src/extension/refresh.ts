@@ -14,6 +14,8 @@ export interface SaveWatchOptions {
   /** Changes for which this gives true are left alone. */
   readonly ignore?: (file: vscode.Uri) => boolean;
   readonly delay?: number;
+  /** false: every change counts, whatever `qap.refreshOnSave` says (default true). */
+  readonly followSetting?: boolean;
 }
 
 /** Calls the listener for every creation, change and deletion of a file matching the pattern. */
@@ -26,11 +28,11 @@ export function onProjectFileEvents(pattern: vscode.GlobPattern, listener: (file
   });
 }
 
-/** Calls `onSaved` once per burst of changes. */
+/** Calls `onSaved` once per burst of changes, `delay` after the last. */
 export function watchProjectSaves(pattern: vscode.GlobPattern, onSaved: () => void, options: SaveWatchOptions = {}): vscode.Disposable {
   let timer: ReturnType<typeof setTimeout> | undefined;
   const events = onProjectFileEvents(pattern, (file) => {
-    if (!refreshOnSave() || options.ignore?.(file)) return;
+    if ((options.followSetting !== false && !refreshOnSave()) || options.ignore?.(file)) return;
     if (timer !== undefined) clearTimeout(timer);
     timer = setTimeout(() => {
       timer = undefined;

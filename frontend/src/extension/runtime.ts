@@ -1,9 +1,9 @@
 // The platform services that the extension's code runs on beside the `vscode` interface: the
-// process record, the home folder, whether a file exists, hashing and running a program. They
-// are imported under Node's names, as in the editor, and the bundler maps each to the
-// workbench's module. Only this module imports them; tests install fakes with `setRuntime`.
+// process record, the home folder, whether a file exists, hashing, random bytes and running a
+// program. They are imported under Node's names, as in the editor, and the bundler maps each to
+// the workbench's module. Only this module imports them; tests install fakes with `setRuntime`.
 import { execFile } from 'child_process';
-import { createHash } from 'crypto';
+import { createHash, randomBytes } from 'crypto';
 import { existsSync } from 'fs';
 import { homedir } from 'os';
 
@@ -31,6 +31,8 @@ export interface Runtime {
   homedir(): string;
   exists(path: string): boolean;
   createHash(algorithm: 'sha256'): Hash;
+  /** `count` bytes from the platform's cryptographic source, as lower-case hexadecimal digits. */
+  randomHex(count: number): string;
   execFile(file: string, args: readonly string[], options: { cwd?: string }, callback: ProgramCallback): ChildRecord;
 }
 
@@ -40,6 +42,7 @@ const platformRuntime: Runtime = {
   homedir,
   exists: existsSync,
   createHash,
+  randomHex: (count) => randomBytes(count).toString('hex'),
   execFile(file, args, options, callback) {
     const child = execFile(file, [...args], options, (error, stdout, stderr) =>
       callback(error as ProgramError | null, String(stdout ?? ''), String(stderr ?? '')),

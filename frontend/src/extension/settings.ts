@@ -20,3 +20,8 @@ export function korvanePathSetting(): string {
 export function refreshOnSave(): boolean {
   return qap().get<unknown>('refreshOnSave', true) !== false;
 }
+
+/** `qap.flowLayout`: the layout a flow view starts with, "auto" or "studio-pro". */
+export function flowLayoutSetting(): string {
+  return qap().get<unknown>('flowLayout', 'auto') === 'studio-pro' ? 'studio-pro' : 'auto';
+}

@@ -1,6 +1,6 @@
 // A runtime for extension tests: a fixed platform, PATH and home, listed files, and a program
 // runner that records each run and answers from a script.
-import { createHash } from 'node:crypto';
+import { createHash, randomBytes } from 'node:crypto';
 import { setRuntime, type ProgramCallback, type ProgramError, type Runtime } from '../../src/extension/runtime';
 
 export interface Run {
@@ -15,7 +15,8 @@ export type Outcome = { stdout: string } | { code: number | null; stderr?: strin
 
 export interface FakeRuntime extends Runtime {
   runs: Run[];
-  answer: (run: Run) => Outcome;
+  /** A promise holds the run until it settles, as a slow program does. */
+  answer: (run: Run) => Outcome | Promise<Outcome>;
 }
 
 export function installFakeRuntime(options: { platform?: string; path?: string; home?: string; existing?: string[] } = {}): FakeRuntime {
@@ -38,14 +39,14 @@ export function installFakeRuntime(options: { platform?: string; path?: string; 
       };
       return wrapper;
     },
+    randomHex: (count) => randomBytes(count).toString('hex'),
     execFile(file, args, options, callback: ProgramCallback) {
       return {
         stdin: {
           end(text = '') {
             const run: Run = { file, args: [...args], cwd: options.cwd, input: text };
             fake.runs.push(run);
-            const outcome = fake.answer(run);
-            queueMicrotask(() => {
+            void Promise.resolve(fake.answer(run)).then((outcome) => {
               if ('stdout' in outcome) return callback(null, outcome.stdout, '');
               const stderr = outcome.stderr ?? '';
               const message =

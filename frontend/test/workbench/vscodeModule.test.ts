@@ -22,6 +22,7 @@ describe('the vscode module', () => {
       'EventEmitter',
       'Location',
       'MarkdownString',
+      'QuickPickItemKind',
       'Range',
       'RelativePattern',
       'SymbolInformation',

@@ -11,6 +11,7 @@ import { RelativePattern, Uri } from '../base/uri';
 import * as commandRegistry from '../services/commands';
 import { getConfiguration, onDidChangeConfiguration } from '../services/configuration';
 import { appName, openExternal, readClipboardText, writeClipboardText } from '../services/env';
+import { QuickPickItemKind } from '../services/quickPick';
 import { createTreeView, registerTreeDataProvider } from '../services/treeViews';
 import * as panels from '../services/webviewPanels';
 import * as messagesAndPickers from '../services/window';
@@ -18,7 +19,7 @@ import * as files from '../services/workspace';
 import { Location, Range, SymbolInformation, TabInputText } from './valueTypes';
 
 export { CancellationTokenSource, Disposable, EventEmitter, Location, MarkdownString, Range, RelativePattern, SymbolInformation };
-export { TabInputText, ThemeColor, ThemeIcon, TreeItem, TreeItemCollapsibleState, Uri };
+export { QuickPickItemKind, TabInputText, ThemeColor, ThemeIcon, TreeItem, TreeItemCollapsibleState, Uri };
 
 export type { CancellationToken } from '../base/cancellation';
 export type { Event } from '../base/event';
