@@ -1,0 +1,47 @@
+// The panel's messages to the flow view, one after another: the reading note, errors, flows,
+// `goTo`, the overlays. Every type the view does not know is taken as a flow message.
+import { setStatus, showError } from '../shared/status';
+import type { ViewMessage } from '../shared/messageLoop';
+import type { WidthSetter } from '../shared/resizer';
+import type { OverlayLayer } from '../overlay/overlayLayer';
+import { readFlow } from './flowDocument';
+import type { FlowView } from './flowView';
+
+export interface MessageParts {
+  readonly view: FlowView;
+  readonly overlay: OverlayLayer;
+  readonly setWidth: WidthSetter;
+}
+
+export function flowMessageHandler({ view, overlay, setWidth }: MessageParts): (message: ViewMessage) => Promise<void> {
+  let first = true;
+  return async (message) => {
+    switch (message.type) {
+      case 'loading':
+        setStatus('Reading the Mendix project…');
+        return;
+      case 'error':
+        showError(String(message.message ?? ''), message.link);
+        view.failed();
+        return;
+      case 'goTo':
+        if (typeof message.name === 'string' && message.name !== '') view.open(message.name);
+        return;
+      case 'overlays':
+        overlay.set(message.overlays);
+        return;
+      case 'menu':
+        return;
+    }
+    const flow = readFlow(message.flow);
+    if (!flow) throw new Error('The answer holds no flow to show.');
+    if (first) {
+      first = false;
+      if (message.mode === 'logic' || message.mode === 'details') view.mode = message.mode;
+      if (message.layout === 'auto' || message.layout === 'studio-pro') view.layout = message.layout;
+      setWidth(message.width);
+    }
+    setStatus('');
+    await view.showFlow(flow);
+  };
+}
