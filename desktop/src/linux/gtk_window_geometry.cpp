@@ -14,14 +14,11 @@ namespace {
 
 // A window dragged or resized reports many changes; it is stored once it has rested this long.
 constexpr guint kSaveDelayMs = 1000;
-// What the system does to the window as it opens (placing, decorating) is no change of the user's.
-constexpr guint kSettleMs = 1000;
 
 struct GeometryTracker {
     GtkWindow* window;
     std::shared_ptr<HostContext> context;
     WindowGeometry current;
-    bool settled = false;
     guint saveTimer = 0;
 };
 
@@ -65,13 +62,11 @@ gboolean onSaveTimer(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
+// A window that opens as it was remembered writes nothing.
 void noteChange(GeometryTracker& tracker) {
-    if (!tracker.settled) {
-        tracker.context->setWindowGeometry(tracker.current);  // stored with the page's next save
-        return;
-    }
-    if (tracker.context->windowGeometry() == tracker.current) return;
     if (tracker.saveTimer) g_source_remove(tracker.saveTimer);
+    tracker.saveTimer = 0;
+    if (tracker.context->windowGeometry() == tracker.current) return;
     tracker.saveTimer = g_timeout_add(kSaveDelayMs, onSaveTimer, &tracker);
 }
 
@@ -102,16 +97,6 @@ gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
     return FALSE;
 }
 
-gboolean onSettled(gpointer data) {
-    static_cast<GeometryTracker*>(data)->settled = true;
-    return G_SOURCE_REMOVE;
-}
-
-gboolean onMapped(GtkWidget*, GdkEvent*, gpointer data) {
-    g_timeout_add(kSettleMs, onSettled, data);
-    return FALSE;
-}
-
 // Closing ends the process at once: a change still waiting is stored now.
 gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     auto& tracker = *static_cast<GeometryTracker*>(data);
@@ -136,7 +121,6 @@ void rememberWindowGeometry(GtkWindow* window, const std::shared_ptr<HostContext
     auto* tracker = new GeometryTracker{window, context, placed};
     g_signal_connect(window, "configure-event", G_CALLBACK(onConfigure), tracker);
     g_signal_connect(window, "window-state-event", G_CALLBACK(onWindowState), tracker);
-    g_signal_connect(window, "map-event", G_CALLBACK(onMapped), tracker);
     g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), tracker);
 }
 
