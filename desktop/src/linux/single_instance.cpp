@@ -36,10 +36,18 @@ struct SecondStartTarget {
     std::shared_ptr<HostContext> context;
 };
 
+// The time of the user's click, which X11 start-up ids end with ("…_TIME<n>"); without it a
+// desktop that prevents focus stealing would only flag the window instead of raising it.
+guint32 clickTime(const std::string& startupId) {
+    const size_t at = startupId.rfind("_TIME");
+    if (at == std::string::npos) return GDK_CURRENT_TIME;
+    return static_cast<guint32>(g_ascii_strtoull(startupId.c_str() + at + 5, nullptr, 10));
+}
+
 void bringToFront(GtkWindow* window, const std::string& startupId) {
-    // The id carries the time of the user's click, which lets the desktop hand over the focus.
+    // Also ends the desktop's busy cursor for the second start, which shows no window of its own.
     if (!startupId.empty()) gtk_window_set_startup_id(window, startupId.c_str());
-    gtk_window_present(window);
+    gtk_window_present_with_time(window, clickTime(startupId));
 }
 
 void serve(SecondStartTarget* target, posix::Descriptor connection) {
