@@ -44,6 +44,7 @@ cp "$sample_mpr" "$scratch/Order Desk.MPR"
 type=$(gio info -a standard::content-type "$scratch/Order Desk.MPR" | sed -n 's/^ *standard::content-type: //p')
 [[ $type == "$mime" ]] || fail "an .MPR file is $type, not $mime"
 for type in "$mime" inode/directory; do
-  gio mime "$type" | grep -q "^[[:space:]]*$id.desktop$" || fail "$id.desktop is not offered for $type: $(gio mime "$type")"
+  offered=$(gio mime "$type")
+  grep -q "^[[:space:]]*$id.desktop$" <<<"$offered" || fail "$id.desktop is not offered for $type: $offered"
 done
 echo "installed and valid: $id"
