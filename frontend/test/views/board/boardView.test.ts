@@ -204,6 +204,19 @@ describe('the board view', () => {
     assert.equal($<HTMLInputElement>('#details input[type="text"]').value, ' Print a packing slip ');
   });
 
+  test('a long column holds its first cards, takes more when scrolled to its end, and always the selected one', async () => {
+    const stories = Array.from({ length: 100 }, (_, i) => ({ storyId: `S-${i}`, title: `Story ${i}`, status: 'To do', storyLevel: 'Active', sortId: i }));
+    await send({ ...BOARD, stories });
+    const cards = () => $$('.column[data-status="To do"] .card').length;
+    assert.equal(cards(), 40);
+    assert.equal($('.column[data-status="To do"] .count').textContent, '100');
+    $('.column[data-status="To do"] .cards').dispatchEvent(new page.window.Event('scroll'));
+    assert.equal(cards(), 80);
+    await send({ type: 'show', story: 'S-95' });
+    assert.equal(cards(), 96);
+    assert.ok($('.card[data-id="S-95"]').classList.contains('selected'));
+  });
+
   test('the epics: the count of those found, selecting, saving, deleting; a new epic closes its form', async () => {
     await send(BOARD);
     press($('#show-epics'), 'click');
