@@ -1,10 +1,10 @@
 // The levels the board filters by: the four sprint levels and "all".
-import { LEVELS, levelNameOf, type StoryLevelInfo, type StoryLevelName } from '../../common/storyLevels';
+import { LEVELS, levelNameOf, type StoryLevelName } from '../../common/storyLevels';
 import type { Story } from './model';
 
 export type LevelChoice = StoryLevelName | 'all';
 
-export { LEVELS, levelNameOf, type StoryLevelInfo, type StoryLevelName };
+export { LEVELS, levelNameOf, type StoryLevelName };
 
 export const isLevelChoice = (value: unknown): value is LevelChoice => value === 'all' || LEVELS.some((level) => level.name === value);
 
