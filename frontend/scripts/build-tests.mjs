@@ -3,6 +3,7 @@ import * as esbuild from 'esbuild';
 import { readdirSync, rmSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { frameScriptDefine, webviewFrameScript } from './frame-script.mjs';
 import { platformAliases } from './platform-modules.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -33,4 +34,5 @@ await esbuild.build({
   sourcemap: 'inline',
   logLevel: 'warning',
   alias,
+  define: frameScriptDefine(await webviewFrameScript(root)),
 });
