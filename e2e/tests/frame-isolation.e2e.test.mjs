@@ -336,7 +336,7 @@ appTest(
 
 appTest('a background tab\'s frame keeps its real size, invisible and out of reach', async (app) => {
   await waitForWorkbench(app);
-  await openPanel(app, 'behind');
+  await openPanel(app, 'behind', '<h1>The tab behind</h1>');
   await frameReady(app, 0);
   // The view measures its box when its first message comes, as a diagram does with its first model.
   await inFrame(app, 0, () => {
@@ -356,10 +356,13 @@ appTest('a background tab\'s frame keeps its real size, invisible and out of rea
     const box = front.getBoundingClientRect();
     return {
       front: { width: Math.round(box.width), height: Math.round(box.height) },
+      // The pointer finds the shown frame where both lie.
+      onTop: document.elementFromPoint(box.left + 40, box.top + 20) === front,
       behind: { visibility: getComputedStyle(behind).visibility, inert: pane.inert, active: window.panels.behind.panel.active },
     };
   });
   assert.ok(page.front.width > 600 && page.front.height > 300, JSON.stringify(page.front));
+  assert.equal(page.onTop, true);
   assert.deepEqual(size, page.front, 'the hidden frame measures what the shown one does');
   assert.deepEqual(page.behind, { visibility: 'hidden', inert: true, active: false });
   await saveScreenshot(app, 'background-tab');
