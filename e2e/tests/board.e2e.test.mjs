@@ -136,6 +136,12 @@ appTest(
   },
 );
 
+/** Clicks the field and types into it, as a user does: typing into the element itself is refused in the sandboxed frame ("not focusable"). */
+async function typeInto(driver, field, ...keys) {
+  await field.click();
+  await driver.actions().sendKeys(...keys).perform();
+}
+
 /** Runs `body` with the driver switched into the showing view's frame. */
 async function inFrame(app, body) {
   const frame = await activeFrame(app);
@@ -159,7 +165,7 @@ appTest(
     await inFrame(app, async (driver) => {
       const title = await driver.findElement({ css: '#details input[type="text"]' });
       await title.clear();
-      await title.sendKeys('Invoices ignore discounts');
+      await typeInto(driver, title, 'Invoices ignore discounts');
       await detailsButton(driver, 'Save').click();
     });
     await eventually(() => storedStory(formsProject.folder, 'S-102').title === 'Invoices ignore discounts', { timeout: 15000 });
@@ -168,14 +174,14 @@ appTest(
 
     await inFrame(app, async (driver) => {
       const task = await driver.findElement({ css: '#details .inline-form input' });
-      await task.sendKeys('Test with SPRING10', Key.ENTER);
+      await typeInto(driver, task, 'Test with SPRING10', Key.ENTER);
     });
     await eventually(() => storedStory(formsProject.folder, 'S-102').tasks.some((task) => task.title === 'Test with SPRING10'), { timeout: 15000 });
     await eventuallyInView(app, () => document.querySelector('.card[data-id="S-102"] .tasks-count')?.textContent === '2 tasks');
 
     await inFrame(app, async (driver) => {
       await driver.findElement({ css: '#new' }).click();
-      await driver.findElement({ css: '#details input[type="text"]' }).sendKeys('Print a packing slip');
+      await typeInto(driver, await driver.findElement({ css: '#details input[type="text"]' }), 'Print a packing slip');
       await detailsButton(driver, 'Create story').click();
     });
     const created = await eventuallyInView(
