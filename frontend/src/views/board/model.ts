@@ -86,7 +86,14 @@ export function asEpic(value: unknown): Epic | undefined {
 
 const defined = <T>(value: T | undefined): value is T => value !== undefined;
 
-export const asStories = (value: unknown): Story[] => listOf(value).map(asStory).filter(defined);
+/** The stories, each id once (the first one counts): a card stands in one place only. */
+export function asStories(value: unknown): Story[] {
+  const seen = new Set<string>();
+  return listOf(value)
+    .map(asStory)
+    .filter(defined)
+    .filter((story) => !seen.has(story.storyId) && Boolean(seen.add(story.storyId)));
+}
 
 export const asEpics = (value: unknown): Epic[] => listOf(value).map(asEpic).filter(defined);
 

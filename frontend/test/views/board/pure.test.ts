@@ -5,7 +5,7 @@ import { describe, test } from 'node:test';
 import { applyStoryChange, collectEpicChange, collectStoryChange, dropChange, newStoryRequest, pointsOf, type StoryFields } from '../../../src/views/board/changes';
 import { buildColumns, emptyBoardText, shownStories } from '../../../src/views/board/columns';
 import { levelCounts, levelText } from '../../../src/views/board/levels';
-import { asStory, type Epic, type Story } from '../../../src/views/board/model';
+import { asStories, asStory, type Epic, type Story } from '../../../src/views/board/model';
 import { epicMatches, searchWords, storyMatches } from '../../../src/views/board/search';
 
 const story = (storyId: string, fields: Partial<Story> = {}): Story => ({ storyId, title: storyId, status: 'To do', storyType: 'Feature', storyLevel: 'Active', ...fields });
@@ -127,6 +127,7 @@ describe('what a save sends', () => {
 
   test('stories from qap keep only fields of the right type', () => {
     assert.equal(asStory({ title: 'no id' }), undefined);
+    assert.deepEqual(asStories([{ storyId: 'S-1', title: 'first' }, null, { storyId: 'S-1', title: 'again' }]).map((each) => each.title), ['first']);
     assert.deepEqual(asStory({ storyId: 'S-1', title: 7, storyPoints: '5', sortId: 2, url: 'https://x', extra: '<b>' }), {
       storyId: 'S-1',
       title: '',
