@@ -1,17 +1,7 @@
-// The requests of the board, feedback and plans views beyond reading: opening a story or an
-// item, changing stories, epics and feedback, opening files and addresses, copying the fix
-// prompt and archiving plans. They are not built yet; until then they change nothing, and the
-// plans panel does not read again for them.
-
-export const BOARD_REQUESTS: ReadonlySet<string> = new Set([
-  'openUrl',
-  'openStory',
-  'changeStory',
-  'createStory',
-  'createEpic',
-  'changeEpic',
-  'deleteEpic',
-]);
+// The requests of the feedback and plans views beyond reading: opening an item, changing
+// feedback, opening files and addresses, copying the fix prompt and archiving plans (the board's
+// are in boardChanges.ts). They are not built yet; until then they change nothing, and the plans
+// panel does not read again for them.
 
 export const FEEDBACK_REQUESTS: ReadonlySet<string> = new Set(['openItem', 'setStatus', 'openPage', 'openFile', 'openUrl', 'copyPrompt']);
 
