@@ -1,7 +1,6 @@
-// The requests of the board, feedback and plans views beyond reading: opening a story or an
-// item, changing stories, epics and feedback, opening files and addresses, copying the fix
-// prompt and archiving plans. They are not built yet; until then they change nothing, and the
-// plans panel does not read again for them.
+// The requests of the board view beyond reading: opening a story, changing stories and epics,
+// opening addresses. They are not built yet; until then they change nothing. (The feedback
+// panel's requests are in feedbackRequests.ts, archiving plans in planArchive.ts.)
 
 export const BOARD_REQUESTS: ReadonlySet<string> = new Set([
   'openUrl',
@@ -13,11 +12,7 @@ export const BOARD_REQUESTS: ReadonlySet<string> = new Set([
   'deleteEpic',
 ]);
 
-export const FEEDBACK_REQUESTS: ReadonlySet<string> = new Set(['openItem', 'setStatus', 'openPage', 'openFile', 'openUrl', 'copyPrompt']);
-
-export const PLANS_REQUESTS: ReadonlySet<string> = new Set(['archive']);
-
-/** Where a Portal or plans view's request goes. */
+/** Where a board view's request goes. */
 export async function receivePortalRequest(_panel: unknown, _message: { readonly type: string }): Promise<void> {
   // Not built yet: the request is dropped.
 }
