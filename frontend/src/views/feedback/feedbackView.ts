@@ -125,10 +125,10 @@ export class FeedbackView {
       this.detail = undefined;
       this.error = undefined;
     }
-    this.table.select(this.selected);
     this.drawList();
     this.drawDetails();
     await this.table.show(this.data.items);
+    // The new rows carry the selection already; this brings it into view.
     this.table.select(this.selected);
   }
 
