@@ -70,19 +70,23 @@ export function viewOf(panel: { panel: vscode.WebviewPanel }): ViewSide {
   const webview = (panel.panel as unknown as WebviewPanel).webview;
   const posted: Record<string, unknown>[] = [];
   const frame = webview.frame;
-  const frameDocument = frame.ownerDocument.implementation.createHTMLDocument('view');
-  Object.defineProperty(frame, 'contentDocument', { configurable: true, get: () => frameDocument });
   Object.defineProperty(frame, 'contentWindow', {
     configurable: true,
-    get: () => ({ location: { href: 'about:srcdoc' }, postMessage: (message: Record<string, unknown>) => posted.push(message) }),
+    get: () => ({
+      postMessage: (post: { qapWebview: string; data?: Record<string, unknown> }) => {
+        if (post.qapWebview === 'message' && post.data) posted.push(post.data);
+      },
+    }),
   });
-  frame.dispatchEvent(new frame.ownerDocument.defaultView!.Event('load'));
+  // The frame script would tell the workbench that the document it was given has loaded.
+  const generation = (webview as unknown as { generation: number }).generation;
+  webview.heard({ qapWebview: 'loaded', generation });
   return {
     posted,
     of: (type) => posted.filter((message) => message.type === type),
     types: () => posted.map((message) => String(message.type)),
     async send(message) {
-      webview.receive(JSON.parse(JSON.stringify(message)));
+      webview.heard({ qapWebview: 'message', text: JSON.stringify(message), generation });
       await flush();
     },
   };
