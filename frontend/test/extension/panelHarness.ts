@@ -1,13 +1,14 @@
 // Panels against the workbench's real view panels under jsdom, with a fake host and a fake qap:
 // what the panel posts to its view is recorded, and the view's messages are handed to it as the
 // frame script would.
+import { afterEach, beforeEach } from 'node:test';
 import * as vscode from 'vscode';
 import { usePathRules } from '../../src/workbench/base/paths';
 import { createExtensionContext } from '../../src/workbench/services/extensionContext';
 import { loadSavedState } from '../../src/workbench/services/storedState';
 import { installWebviewHooks, openWebviewPanel, type WebviewPanel } from '../../src/workbench/services/webviewPanels';
 import { installWorkbench, type TestPage } from '../dom';
-import { environment, fakeHost, type FakeHost } from '../fakeHost';
+import { environment, fakeHost, removeFakeHost, type FakeHost } from '../fakeHost';
 import { installFakeRuntime, type FakeRuntime, type Outcome, type Run } from './fakeRuntime';
 
 export const FOLDER = '/work/orders';
@@ -29,6 +30,19 @@ export function installPanelHarness(): Harness {
   installWebviewHooks();
   const rt = installFakeRuntime({ existing: [QAP] });
   return { page, host, rt, context: createExtensionContext(environment({ folder: FOLDER, exeDir: '/opt/korvane' })) };
+}
+
+/** A fresh harness for each test of the file (read it through the function), its panels closed after. */
+export function usePanelHarness(): () => Harness {
+  let harness: Harness | undefined;
+  beforeEach(() => {
+    harness = installPanelHarness();
+  });
+  afterEach(() => {
+    closeAllPanels();
+    removeFakeHost();
+  });
+  return () => harness!;
 }
 
 /** Closes every open panel, so that the next test opens its own. */

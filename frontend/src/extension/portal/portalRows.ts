@@ -3,7 +3,7 @@
 import type { ErrorRecord } from '../qapRunner';
 import { isErrorRecord } from '../qapRunner';
 import { childrenOf, Collapsible, type MarkdownPiece, type ProjectFile, type Row } from '../rows';
-import { itemTitle, present, priorityText, type FeedbackItem } from './feedbackItem';
+import { itemTitle, present, priorityText, type FeedbackItem } from '../../common/feedbackItem';
 import { bySortId } from '../../common/storyLevels';
 import { levelOf, STORY_LEVELS, type StoryLevel } from './levels';
 
