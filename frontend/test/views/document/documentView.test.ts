@@ -91,7 +91,7 @@ describe('the document view', () => {
     assert.deepEqual(posts.at(-1), { type: 'flow', name: 'Sales.API_GetOrder' });
     press(link('Sales.Customer'), 'click');
     assert.deepEqual(posts.at(-1), { type: 'entity', id: 'Sales.Customer' });
-    assert.equal($('details.source').open, false);
+    assert.equal($<HTMLDetailsElement>('details.source').open, false);
     assert.equal($('details.source summary').textContent, 'MDL');
   });
 

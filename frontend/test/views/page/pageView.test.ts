@@ -142,7 +142,7 @@ describe('the page structure view', () => {
     await view.receive(pageMessage(orderPage()));
     assert.ok(box('number').classList.contains('selected'));
     const moved = orderPage();
-    (moved.widgets[0].children[0].children[1].children[0].children[0] as { children: unknown[] }).children = [w('checkbox', 'paid', {}, [], { id: 'number' })];
+    (moved.widgets[0].children[0].children[1].children[0].children[0] as unknown as { children: unknown[] }).children = [w('checkbox', 'paid', {}, [], { id: 'number' })];
     await view.receive(pageMessage(moved));
     assert.equal(box('number').classList.contains('selected'), false);
   });
