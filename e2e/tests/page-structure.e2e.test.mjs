@@ -218,14 +218,14 @@ appTest(
       setTimeout(() => { last = performance.now(); tick(); resolve(true); }, 300);
     }));
     await inFrame(app, async () => {
-      const search = await app.driver.findElement({ css: '#search' });
-      await search.sendKeys('field 2');
+      // Ctrl+F focuses the search and selects its text, so typing replaces it.
+      const type = (text) => app.driver.actions().keyDown(Key.CONTROL).sendKeys('f').keyUp(Key.CONTROL).sendKeys(text).perform();
+      await type('field 2');
       await eventually(() => app.driver.executeScript(() => [...document.querySelectorAll('.tree-row .dim')].some((dim) => dim.textContent === 'Field 2')));
-      await search.sendKeys(Key.BACK_SPACE, Key.BACK_SPACE, 'x');
+      await app.driver.actions().sendKeys(Key.BACK_SPACE, Key.BACK_SPACE, 'x').perform();
       await eventually(() => app.driver.executeScript(() => !document.querySelector('.tree-empty').hidden));
-      await search.clear();
-      await search.sendKeys('field 5');
-      await eventually(() => app.driver.executeScript(() => document.querySelectorAll('.tree-row .dim').length > 0));
+      await type('field 5');
+      await eventually(() => app.driver.executeScript(() => [...document.querySelectorAll('.tree-row .dim')].some((dim) => dim.textContent === 'Field 5')));
       await app.driver.actions().sendKeys(Key.ESCAPE).perform();
       await eventually(() => app.driver.executeScript(() => document.querySelector('.tree-row[aria-level="1"]')?.dataset.id));
       // Close and open the first section, and scroll the tree.
