@@ -60,13 +60,14 @@ export class OutlineView {
     if (typeof ResizeObserver === 'function') new ResizeObserver(() => this.renderSoon()).observe(tree);
   }
 
-  /** A new widget tree: rows are made again as they come into view. */
-  draw(): void {
+  /** A new widget tree: rows are made again as they come into view; the scroll goes to the top unless kept. */
+  draw(keepScroll = false): void {
     for (const row of this.drawn.values()) row.remove();
     this.drawn.clear();
     this.texts = new WeakMap();
     this.width = 0;
     this.rowsBox.style.width = '';
+    if (keepScroll) return;
     this.tree.scrollTop = 0;
     this.tree.scrollLeft = 0;
   }

@@ -23,6 +23,13 @@ export const NO_PAGE = 'QAP gave no page to show.';
 // Boxes made per frame: about what the window lays out well within a frame's time.
 const BOXES_PER_SLICE = 40;
 
+interface DrawOptions {
+  /** A refresh keeps where the tree was scrolled to. */
+  readonly keepTreeScroll?: boolean;
+  /** Runs once the first slice of boxes is drawn. */
+  readonly firstSlice?: () => void;
+}
+
 /** What the history keeps of a document to come back to. */
 interface Kept {
   readonly selected: string | undefined;
@@ -128,7 +135,7 @@ export class PageView {
     this.layouts = [];
     this.rebuild();
     this.scrollTo({ left: 0, top: 0 });
-    void this.draw().then((complete) => complete && this.scrollToTop());
+    void this.draw({ keepTreeScroll: true }).then((complete) => complete && this.scrollToTop());
   }
 
   private async showPage(message: ViewMessage): Promise<void> {
@@ -166,10 +173,11 @@ export class PageView {
     if (arrival.kind === 'refresh' && before && after && (before.type !== after.type || before.name !== after.name)) this.selected = undefined;
     const layoutError = typeof message.layoutError === 'string' ? message.layoutError : '';
     if (arrival.kind === 'fresh' || flagChanged) this.scrollTo({ left: 0, top: 0 });
-    const complete = await this.draw(() => layoutError && showError(layoutError));
+    const complete = await this.draw({ keepTreeScroll: arrival.kind === 'refresh', firstSlice: () => layoutError && showError(layoutError) });
     if (!complete) return;
     if (flagChanged) this.scrollToTop();
     else this.scrollTo(scroll);
+    if (arrival.kind === 'return' && this.selected !== undefined) this.outline.scrollToRow(this.selected);
   }
 
   /** The widgets in effect and their index; a selection that is gone is cleared. */
@@ -181,11 +189,11 @@ export class PageView {
   }
 
   /**
-   * Draws the document: header, outline and details at once, the boxes a slice per frame. Gives
-   * whether the drawing was completed (a newer one stops it); `drawn` runs once the first slice is
-   * on screen.
+   * Draws the document: header and outline at once, the boxes a slice per frame, the details in
+   * the second frame. Gives whether the drawing was completed (a newer one stops it).
    */
-  private async draw(drawn?: () => void): Promise<boolean> {
+  private async draw(options: DrawOptions = {}): Promise<boolean> {
+    let firstSlice = options.firstSlice;
     const page = this.page;
     if (!page) return false;
     const drawing = ++this.drawings;
@@ -194,7 +202,7 @@ export class PageView {
     const boxes = new BoxDrawing(this.widgets);
     this.boxes = boxes.boxes;
     this.structure.replaceChildren(boxes.content);
-    this.outline.draw();
+    this.outline.draw(options.keepTreeScroll === true);
     this.updateOutline();
     this.showBack();
     // The details wait for the second frame, so that the first one has less to lay out.
@@ -202,8 +210,8 @@ export class PageView {
     for (;;) {
       boxes.step(BOXES_PER_SLICE);
       this.markSelection(undefined);
-      if (drawn) drawn();
-      drawn = undefined;
+      firstSlice?.();
+      firstSlice = undefined;
       if (boxes.done && detailsDrawn) return true;
       await nextFrame();
       if (drawing !== this.drawings) return false;
