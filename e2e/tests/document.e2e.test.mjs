@@ -7,26 +7,20 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
-import { activeFrame, eventuallyInView, inView, loggedArgs, projectCopy, startCommand } from '../harness/views.mjs';
-
-const lines = (log) => loggedArgs(log).map((args) => (args.includes('-p') ? args.slice(0, args.indexOf('-p')) : args).join(' '));
+import { eventuallyInView, inFrame, inView, loggedLines, projectCopy, startCommand } from '../harness/views.mjs';
 
 /** Waits until the view shows the document of that name, read without an error. */
 const shows = (app, name) =>
   eventuallyInView(app, (name) => document.querySelector('#name')?.textContent === name && document.querySelector('#status').hidden && document.querySelector('#document .content'), { timeout: 20000 }, name);
 
 /** Clicks, inside the showing view, the first link button with that text under `within`. */
-async function clickLink(app, text, within = '#document') {
-  await app.driver.switchTo().frame(await activeFrame(app));
-  try {
+const clickLink = (app, text, within = '#document') =>
+  inFrame(app, async () => {
     const button = await eventually(() =>
       app.driver.executeScript((text, within) => [...document.querySelectorAll(`${within} button.link`)].find((link) => link.textContent === text), text, within),
     );
     await button.click();
-  } finally {
-    await app.driver.switchTo().defaultContent();
-  }
-}
+  });
 
 const activeTab = (app) => app.run(() => document.querySelector('#tabs .tab.active .tab-label')?.textContent);
 
@@ -75,7 +69,7 @@ appTest(
     // An export mapping opens in this panel; Back comes back to the service.
     await clickLink(app, 'Sales.EXP_Order', '.operation.get');
     await shows(app, 'EXP_Order');
-    assert.ok(lines(restProject.log).includes('doc Sales.EXP_Order --type exportmapping'));
+    assert.ok(loggedLines(restProject.log).includes('doc Sales.EXP_Order --type exportmapping'));
     assert.equal(await inView(app, () => document.querySelector('#back').hidden), false);
     assert.equal(await inView(app, () => document.querySelector('.mapping button.link').title), 'Show Sales.Order in the domain model');
     await eventually(async () => (await activeTab(app)) === 'EXP_Order · OrderDesk');
@@ -90,7 +84,7 @@ appTest(
     // A microflow opens in the flow view.
     await clickLink(app, 'Sales.API_GetOrder', '.operation.get');
     await eventually(async () => (await activeTab(app)) === 'API_GetOrder · OrderDesk', { timeout: 15000 });
-    assert.ok(lines(restProject.log).includes('mf Sales.API_GetOrder -f json'));
+    assert.ok(loggedLines(restProject.log).includes('mf Sales.API_GetOrder -f json'));
   },
 );
 

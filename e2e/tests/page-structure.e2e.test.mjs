@@ -13,10 +13,7 @@ import { Key } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
 import { buildDir } from '../harness/paths.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
-import { activeFrame, eventuallyInView, inView, loggedArgs, projectCopy, startCommand } from '../harness/views.mjs';
-
-/** The command lines qap ran, without the project options. */
-const lines = (log) => loggedArgs(log).map((args) => (args.includes('-p') ? args.slice(0, args.indexOf('-p')) : args).join(' '));
+import { eventuallyInView, inFrame, inView, loggedLines, projectCopy, startCommand } from '../harness/views.mjs';
 
 /** Opens the document in the structure view and waits until it is drawn. */
 async function openPage(app, mpr, name, kind = 'page') {
@@ -28,16 +25,6 @@ async function openPage(app, mpr, name, kind = 'page') {
 /** Waits until the view shows the document of that name, read without an error. */
 const shows = (app, name) =>
   eventuallyInView(app, (name) => document.querySelector('#name')?.textContent === name && document.querySelector('#status').hidden && document.querySelector('.content'), { timeout: 20000 }, name);
-
-/** Runs `body` with the driver inside the showing view's frame. */
-async function inFrame(app, body) {
-  await app.driver.switchTo().frame(await activeFrame(app));
-  try {
-    return await body();
-  } finally {
-    await app.driver.switchTo().defaultContent();
-  }
-}
 
 const click = (app, css) => inFrame(app, async () => (await app.driver.findElement({ css })).click());
 const box = (id) => `.widget[data-id="${id}"]`;
@@ -67,8 +54,8 @@ appTest(
 
     await click(app, '#toggle-layout');
     await eventuallyInView(app, () => document.querySelector('#toggle-layout').getAttribute('aria-pressed') === 'true' && document.querySelector('.widget.around'), { timeout: 20000 });
-    assert.ok(lines(gridProject.log).includes('page Sales.SalesLayout --type layout'));
-    assert.ok(lines(gridProject.log).includes('page Atlas_Core.Atlas_Default --type layout'));
+    assert.ok(loggedLines(gridProject.log).includes('page Sales.SalesLayout --type layout'));
+    assert.ok(loggedLines(gridProject.log).includes('page Atlas_Core.Atlas_Default --type layout'));
     const wrapped = await inView(app, () => {
       const outer = document.querySelector('#structure .content > .widget');
       const sidebar = document.querySelector('.widget[data-id="l0-Sidebar"]');
@@ -120,7 +107,7 @@ appTest(
     await entry.click();
     await shows(app, 'Customer_Card');
     assert.equal(await inView(app, () => document.querySelector('#place').textContent), 'Customers · snippet');
-    assert.ok(lines(targetProject.log).includes('page Customers.Customer_Card --type snippet'));
+    assert.ok(loggedLines(targetProject.log).includes('page Customers.Customer_Card --type snippet'));
   },
 );
 
