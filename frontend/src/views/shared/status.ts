@@ -53,3 +53,13 @@ function isWebAddress(url: string): boolean {
     return false;
   }
 }
+
+/** The note while the panel reads the project (its `loading` message). */
+export function showReading(): void {
+  setStatus('Reading the Mendix project…');
+}
+
+/** The host's `error` message: its error record's text and link. */
+export function showErrorMessage(message: Readonly<Record<string, unknown>>): void {
+  showError(String(message.message ?? ''), message.link);
+}

@@ -5,14 +5,14 @@ let context: CanvasRenderingContext2D | null | undefined;
 let family = '';
 let currentFont = '';
 
-/** The width in pixels of the text in the diagrams' 12px font; weight 600 when bold. */
-export function measureText(text: string, bold = false): number {
+/** The width in pixels of the text in the diagrams' 12px font (or `size` pixels); weight 600 when bold. */
+export function measureText(text: string, bold = false, size = 12): number {
   if (context === undefined) {
     context = document.createElement('canvas').getContext('2d');
     family = getComputedStyle(document.body).fontFamily || 'sans-serif';
   }
-  if (!context) return estimate(text, bold);
-  const font = `${bold ? '600 ' : ''}12px ${family}`;
+  if (!context) return (estimate(text, bold) * size) / 12;
+  const font = `${bold ? '600 ' : ''}${size}px ${family}`;
   if (font !== currentFont) {
     context.font = font;
     currentFont = font;
