@@ -2,6 +2,7 @@
 // derive from it: module groups, unmapped module roles, what each role reaches, the summary of
 // a user role, and the filters.
 import { demoUsersByName, type DemoUser } from '../../common/demoUsers';
+import { objectsOf, textOf, textsOf, type JsonObject } from '../shared/jsonValues';
 
 export type Origin = 'own' | 'marketplace' | 'system';
 
@@ -36,38 +37,34 @@ export interface AppSecurity {
   readonly demoUsers: readonly DemoUser[];
 }
 
-type Raw = Readonly<Record<string, unknown>>;
-const text = (value: unknown): string => (typeof value === 'string' ? value : '');
-const objects = (value: unknown): Raw[] => (Array.isArray(value) ? value.filter((item): item is Raw => !!item && typeof item === 'object') : []);
-const texts = (value: unknown): string[] => (Array.isArray(value) ? value.filter((item): item is string => typeof item === 'string') : []);
 
 export function readAppSecurity(raw: unknown): AppSecurity {
-  const value = (raw && typeof raw === 'object' ? raw : {}) as Raw;
-  const userRoles = objects(value.userRoles).map((role) => ({
-    name: text(role.name),
+  const value = (raw && typeof raw === 'object' ? raw : {}) as JsonObject;
+  const userRoles = objectsOf(value.userRoles).map((role) => ({
+    name: textOf(role.name),
     manageAll: role.manageAll === true,
-    moduleRoles: texts(role.moduleRoles),
-    demoUsers: texts(role.demoUsers),
+    moduleRoles: textsOf(role.moduleRoles),
+    demoUsers: textsOf(role.demoUsers),
   }));
   return {
-    project: text(value.project),
-    securityLevel: text(value.securityLevel),
+    project: textOf(value.project),
+    securityLevel: textOf(value.securityLevel),
     strictMode: value.strictMode === true,
     demoUsersEnabled: value.demoUsersEnabled === true,
     guestAccess: value.guestAccess === true,
-    guestUserRole: text(value.guestUserRole),
-    adminUserRole: text(value.adminUserRole),
+    guestUserRole: textOf(value.guestUserRole),
+    adminUserRole: textOf(value.adminUserRole),
     userRoles,
-    moduleRoles: objects(value.moduleRoles).map((role) => ({
-      qualifiedName: text(role.qualifiedName),
-      name: text(role.name),
-      module: text(role.module),
-      description: text(role.description),
-      pages: texts(role.pages),
-      microflows: texts(role.microflows),
-      entities: texts(role.entities),
+    moduleRoles: objectsOf(value.moduleRoles).map((role) => ({
+      qualifiedName: textOf(role.qualifiedName),
+      name: textOf(role.name),
+      module: textOf(role.module),
+      description: textOf(role.description),
+      pages: textsOf(role.pages),
+      microflows: textsOf(role.microflows),
+      entities: textsOf(role.entities),
     })),
-    modules: objects(value.modules).map((module) => ({ name: text(module.name), origin: text(module.origin) })),
+    modules: objectsOf(value.modules).map((module) => ({ name: textOf(module.name), origin: textOf(module.origin) })),
     demoUsers: demoUsersByName(userRoles),
   };
 }

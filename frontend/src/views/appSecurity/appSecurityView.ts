@@ -1,10 +1,11 @@
 // The app security view: its three modes, its controls, its messages from the panel, and the
 // redraw that fills the mode's area, the header, the count, the key and the footer.
 import { find } from '../shared/dom';
+import { showEditMode } from '../shared/editMode';
 import { fillKey } from '../shared/key';
 import { listenViewKeys } from '../shared/keys';
 import type { ViewMessage } from '../shared/messageLoop';
-import { setStatus, showError } from '../shared/status';
+import { setStatus, showError, showReading } from '../shared/status';
 import { post } from '../shared/viewApi';
 import { countText, placeText, readAppSecurity, shownGroups, type AppSecurity } from './appData';
 import { appSecurityKey, modeFooter, type AppMode } from './appSecurityKey';
@@ -45,13 +46,8 @@ export class AppSecurityView {
   }
 
   handle(message: ViewMessage): void {
+    if (showReading(message)) return;
     switch (message.type) {
-      case 'loading':
-        setStatus('Reading the Mendix project…');
-        return;
-      case 'error':
-        showError(String(message.message ?? ''), message.link);
-        return;
       case 'appSecurity':
         return this.received(message);
       case 'editing':
@@ -85,10 +81,7 @@ export class AppSecurityView {
 
   private setEditing(on: boolean): void {
     this.editing = on;
-    find('#edit')?.setAttribute('aria-pressed', String(on));
-    const banner = find('#editing');
-    if (banner) banner.hidden = !on;
-    document.body.classList.toggle('editing', on);
+    showEditMode(on);
   }
 
   /** `byUser`: the user switched, so the host keeps the mode for new panels. */

@@ -1,5 +1,6 @@
 // The module security document as qap gives it, read into complete values: a missing or
 // mistyped field becomes its empty form, so that drawing never meets undefined. Names stay text.
+import { objectsOf, textOf, textsOf, type JsonObject } from '../shared/jsonValues';
 
 export type DocumentKind = 'page' | 'microflow' | 'nanoflow';
 export type MemberAccessValue = 'ReadWrite' | 'ReadOnly' | 'None';
@@ -58,58 +59,52 @@ export interface SecurityDocument {
   readonly modules: readonly SecuredModule[];
 }
 
-type Raw = Readonly<Record<string, unknown>>;
-
-const text = (value: unknown): string => (typeof value === 'string' ? value : '');
-const objects = (value: unknown): Raw[] => (Array.isArray(value) ? value.filter((item): item is Raw => !!item && typeof item === 'object') : []);
-const texts = (value: unknown): string[] => (Array.isArray(value) ? value.filter((item): item is string => typeof item === 'string') : []);
-
 const KINDS: readonly DocumentKind[] = ['page', 'microflow', 'nanoflow'];
 
 export function readDocument(raw: unknown): SecuredDocument | undefined {
   if (!raw || typeof raw !== 'object') return undefined;
-  const value = raw as Raw;
+  const value = raw as JsonObject;
   const type = KINDS.find((kind) => kind === value.type);
   if (!type) return undefined;
   return {
-    qualifiedName: text(value.qualifiedName),
-    name: text(value.name),
-    folder: text(value.folder),
+    qualifiedName: textOf(value.qualifiedName),
+    name: textOf(value.name),
+    folder: textOf(value.folder),
     type,
     excluded: value.excluded === true,
-    roles: texts(value.roles),
-    error: text(value.error),
+    roles: textsOf(value.roles),
+    error: textOf(value.error),
   };
 }
 
-function readRule(value: Raw): AccessRule {
+function readRule(value: JsonObject): AccessRule {
   return {
-    roles: texts(value.roles),
+    roles: textsOf(value.roles),
     create: value.create === true,
     read: value.read === true,
     write: value.write === true,
     delete: value.delete === true,
-    xpath: text(value.xpath),
-    defaultMemberAccess: text(value.defaultMemberAccess),
-    members: objects(value.members).map((member) => ({ name: text(member.name), access: text(member.access) })),
+    xpath: textOf(value.xpath),
+    defaultMemberAccess: textOf(value.defaultMemberAccess),
+    members: objectsOf(value.members).map((member) => ({ name: textOf(member.name), access: textOf(member.access) })),
   };
 }
 
 export function readEntity(raw: unknown): SecuredEntity | undefined {
   if (!raw || typeof raw !== 'object') return undefined;
-  const value = raw as Raw;
-  return { qualifiedName: text(value.qualifiedName), name: text(value.name), rules: objects(value.rules).map(readRule) };
+  const value = raw as JsonObject;
+  return { qualifiedName: textOf(value.qualifiedName), name: textOf(value.name), rules: objectsOf(value.rules).map(readRule) };
 }
 
-function readModule(value: Raw): SecuredModule | undefined {
+function readModule(value: JsonObject): SecuredModule | undefined {
   if (value.origin !== 'own' && value.origin !== 'marketplace') return undefined;
   return {
-    module: text(value.module),
+    module: textOf(value.module),
     origin: value.origin,
-    roles: objects(value.roles).map((role) => ({
-      name: text(role.name),
-      qualifiedName: text(role.qualifiedName),
-      description: text(role.description),
+    roles: objectsOf(value.roles).map((role) => ({
+      name: textOf(role.name),
+      qualifiedName: textOf(role.qualifiedName),
+      description: textOf(role.description),
     })),
     documents: (Array.isArray(value.documents) ? value.documents : []).map(readDocument).filter((d) => d !== undefined),
     entities: (Array.isArray(value.entities) ? value.entities : []).map(readEntity).filter((e) => e !== undefined),
@@ -117,10 +112,10 @@ function readModule(value: Raw): SecuredModule | undefined {
 }
 
 export function readSecurity(raw: unknown): SecurityDocument {
-  const value = (raw && typeof raw === 'object' ? raw : {}) as Raw;
+  const value = (raw && typeof raw === 'object' ? raw : {}) as JsonObject;
   return {
-    project: text(value.project),
-    modules: objects(value.modules)
+    project: textOf(value.project),
+    modules: objectsOf(value.modules)
       .map(readModule)
       .filter((module) => module !== undefined),
   };

@@ -1,10 +1,11 @@
 // The module security view: its controls, its messages from the panel, and the redraw that
 // puts the chosen mode into `#grid` with the count and the key.
 import { find } from '../shared/dom';
+import { showEditMode } from '../shared/editMode';
 import { fillKey } from '../shared/key';
 import { isTyping, listenViewKeys } from '../shared/keys';
 import type { ViewMessage } from '../shared/messageLoop';
-import { setStatus, showError } from '../shared/status';
+import { setStatus, showError, showReading } from '../shared/status';
 import { post } from '../shared/viewApi';
 import { DocumentsMode, documentsCount } from './documentsMode';
 import { EntitiesMode, entitiesCount, passingEntities } from './entitiesMode';
@@ -47,13 +48,8 @@ export class SecurityView {
   }
 
   handle(message: ViewMessage): void {
+    if (showReading(message)) return;
     switch (message.type) {
-      case 'loading':
-        setStatus('Reading the Mendix project…');
-        return;
-      case 'error':
-        showError(String(message.message ?? ''), message.link);
-        return;
       case 'security':
         return this.received(message);
       case 'select':
@@ -132,10 +128,7 @@ export class SecurityView {
 
   private setEditing(on: boolean): void {
     this.state.editing = on;
-    find('#edit')?.setAttribute('aria-pressed', String(on));
-    const banner = find('#editing');
-    if (banner) banner.hidden = !on;
-    document.body.classList.toggle('editing', on);
+    showEditMode(on);
   }
 
   private switchMode(mode: Mode): void {

@@ -53,3 +53,14 @@ function isWebAddress(url: string): boolean {
     return false;
   }
 }
+
+/**
+ * The panel's reading messages: "loading" shows "Reading the Mendix project…", "error" shows the
+ * error record. Gives whether the message was one of them.
+ */
+export function showReading(message: { readonly type: string; readonly message?: unknown; readonly link?: unknown }): boolean {
+  if (message.type === 'loading') setStatus('Reading the Mendix project…');
+  else if (message.type === 'error') showError(String(message.message ?? ''), message.link);
+  else return false;
+  return true;
+}
