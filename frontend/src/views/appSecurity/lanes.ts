@@ -256,7 +256,7 @@ export function lanesFooter(app: AppSecurity, target: LaneTarget | undefined): s
     const role = app.userRoles.find((each) => each.name === target.name);
     if (!role) return '';
     const reach = userRoleReach(app, role);
-    return `${role.name}: ${reach.moduleRoles} module roles in ${reach.modules} ${reach.modules === 1 ? 'module' : 'modules'}, reaching ${reachText(reach)}. Flows are microflows only.`;
+    return `${role.name}: ${reach.moduleRoles} ${reach.moduleRoles === 1 ? 'module role' : 'module roles'} in ${reach.modules} ${reach.modules === 1 ? 'module' : 'modules'}, reaching ${reachText(reach)}. Flows are microflows only.`;
   }
   const role = app.moduleRoles.find((each) => each.qualifiedName === target.name);
   if (!role) return '';
