@@ -2,7 +2,8 @@
 // user role has the module role, and what each module role reaches. With Edit on, every dot
 // cell is a check box for mouse and keyboard.
 import { element } from '../shared/dom';
-import { SlicedAppender } from '../shared/slices';
+import { measureText, widestText } from '../shared/textMeasure';
+import { WindowedRows, type WindowedRow } from '../shared/windowedRows';
 import { mappedRoles, reachTooltip, userRoleSummary, type AppSecurity, type ModuleGroup, type ModuleRoleInfo } from './appData';
 
 export interface GridInput {
@@ -27,53 +28,79 @@ const REACH_HEADS = [
   { text: 'Entities', title: 'Entities with an access rule for it' },
 ] as const;
 
+/** The widths of the grid's columns: names, one per user role, and the three reach columns. */
+function columnWidths(app: AppSecurity, groups: readonly ModuleGroup[]): number[] {
+  const roles = groups.flatMap((group) => group.roles);
+  const labels = [
+    ...groups.map((group) => `▾ ${group.module} Marketplace`),
+    ...roles.map((role) => `${role.name} ${role.description.slice(0, 60)} ⚠ no user role`),
+  ];
+  const name = clamp(widestText(labels) + 24, 220, 560);
+  const users = app.userRoles.length
+    ? app.userRoles.map((role) => clamp(measureText(role.manageAll ? `${role.name} ★` : role.name, true) + 18, 48, 200))
+    : [110];
+  return [name, ...users, ...REACH_HEADS.map((head) => Math.max(52, Math.round(measureText(head.text, true) + 20)))];
+}
+
+const clamp = (value: number, low: number, high: number) => Math.round(Math.min(high, Math.max(low, value)));
+
 export class Grid {
-  private readonly rows = new SlicedAppender();
+  private readonly rows: WindowedRows;
+  private columns = 1;
 
   constructor(private readonly container: HTMLElement) {
     container.addEventListener('mouseover', (event) => this.heat(event.target));
     container.addEventListener('mouseleave', () => this.heat(null));
+    this.rows = new WindowedRows(container, {
+      spacer: (height) => {
+        const row = element('tr', 'spacer');
+        const cell = element('td');
+        cell.colSpan = this.columns;
+        row.style.height = `${height}px`;
+        row.append(cell);
+        return row;
+      },
+      heights: { group: 33, role: 23 },
+    });
   }
 
   draw(input: GridInput, handlers: GridHandlers): void {
     const scroll = { top: this.container.scrollTop, left: this.container.scrollLeft };
     const focused = focusedCell(this.container);
-    this.rows.cancel();
     if (!input.groups.length) {
       this.container.replaceChildren(element('p', 'note dim', 'Nothing matches the search and filters.'));
       return;
     }
+    const widths = columnWidths(input.app, input.groups);
+    this.columns = widths.length;
     const table = element('table', 'matrix app-matrix');
-    table.append(headRow(input.app));
+    const columns = element('colgroup');
+    for (const width of widths) {
+      const column = element('col');
+      column.style.width = `${width}px`;
+      columns.append(column);
+    }
+    table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
+    table.append(columns, headRow(input.app));
     const body = element('tbody');
     table.append(body);
     this.container.replaceChildren(table);
     const mapped = mappedRoles(input.app);
-    const rows: (() => HTMLElement)[] = [];
+    const rows: WindowedRow[] = [];
     for (const group of input.groups) {
       const folded = input.folded.has(group.module);
-      rows.push(() => groupRow(input.app, group, folded, handlers));
-      if (!folded) for (const role of group.roles) rows.push(() => roleRow(input, role, !mapped.has(role.qualifiedName), group, handlers));
+      rows.push({ kind: 'group', build: () => groupRow(input.app, group, folded, handlers) });
+      if (folded) continue;
+      for (const role of group.roles) rows.push({ kind: 'role', build: () => roleRow(input, role, !mapped.has(role.qualifiedName), group, handlers) });
     }
-    let restored = scroll.top === 0 && scroll.left === 0;
-    let refocus = focused;
-    void this.rows.append(body, rows, (build) => build(), {
-      afterSlice: () => {
-        if (refocus) {
-          const cell = [...body.querySelectorAll<HTMLElement>('tr.role-row')]
-            .find((row) => row.dataset.role === refocus!.role)
-            ?.querySelector<HTMLElement>(`[data-user="${refocus.user}"]`);
-          if (cell) {
-            cell.focus({ preventScroll: true });
-            refocus = undefined;
-          }
-        }
-        if (restored) return;
-        this.container.scrollTop = scroll.top;
-        this.container.scrollLeft = scroll.left;
-        restored = this.container.scrollTop >= scroll.top - 1;
-      },
-    });
+    this.rows.show(body, rows, scroll.top);
+    this.container.scrollLeft = scroll.left;
+    if (focused) {
+      const cell = [...body.querySelectorAll<HTMLElement>('tr.role-row')]
+        .find((row) => row.dataset.role === focused.role)
+        ?.querySelector<HTMLElement>(`[data-user="${focused.user}"]`);
+      cell?.focus({ preventScroll: true });
+    }
   }
 
   /** Pointing at a cell of a user role's column lights the whole column. */

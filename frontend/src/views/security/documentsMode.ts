@@ -1,9 +1,10 @@
 // Documents mode: the module list on the left and, for the chosen module, the matrix of its
 // pages, microflows and nanoflows against its module roles, with a check box per cell.
 import { element } from '../shared/dom';
-import { SlicedAppender } from '../shared/slices';
+import { measureText, widestText } from '../shared/textMeasure';
+import { WindowedRows, type WindowedRow } from '../shared/windowedRows';
 import { documentPasses, KIND_ORDER, moduleCounts, shownOf, withoutAccess, type Filters } from './filters';
-import type { DocumentKind, ModuleRole, SecuredDocument, SecuredModule, SecurityDocument } from './securityData';
+import type { DocumentKind, ModuleRole, SecuredDocument, SecuredModule } from './securityData';
 import type { PendingGrants } from './pendingGrants';
 
 export interface DocumentsHandlers {
@@ -14,7 +15,6 @@ export interface DocumentsHandlers {
 }
 
 export interface DocumentsInput {
-  readonly security: SecurityDocument;
   readonly modules: readonly SecuredModule[];
   readonly chosen: SecuredModule | undefined;
   readonly filters: Filters;
@@ -34,62 +34,82 @@ export function documentsCount(module: SecuredModule | undefined, filters: Filte
   return `${shownOf(shown, ofKinds.length)} documents`;
 }
 
+/** The widths of the matrix's columns: the names' column, then one per role. */
+function columnWidths(module: SecuredModule): number[] {
+  const labels = module.documents.map(
+    (document) => `${document.name} ${document.folder}${document.excluded ? ' excluded' : ''}${document.error ? ' ⚠' : ''}`,
+  );
+  const name = clamp(widestText(labels) + 24, 260, 420);
+  if (!module.roles.length) return [name, 140];
+  return [name, ...module.roles.map((role) => clamp(measureText(role.name, true) + 18, 64, 140))];
+}
+
+const clamp = (value: number, low: number, high: number) => Math.round(Math.min(high, Math.max(low, value)));
+
 export class DocumentsMode {
-  private readonly rows = new SlicedAppender();
-  moduleList: HTMLElement | undefined;
-  matrixSide: HTMLElement | undefined;
+  private readonly split = element('div', 'split documents-split');
+  private readonly list = element('div', 'module-side');
+  private readonly side = element('div', 'matrix-side');
+  private readonly rows: WindowedRows;
+  private columns = 1;
+
+  constructor() {
+    this.list.setAttribute('role', 'listbox');
+    this.list.setAttribute('aria-label', 'Modules');
+    this.split.append(this.list, this.side);
+    this.rows = new WindowedRows(this.side, {
+      spacer: (height) => spacerRow(height, this.columns),
+      heights: { group: 33, document: 23 },
+    });
+  }
+
+  get moduleList(): HTMLElement {
+    return this.list;
+  }
 
   /** Draws into `grid`, keeping the scroll positions of the module list and the matrix unless told to go to the top. */
   draw(grid: HTMLElement, input: DocumentsInput, handlers: DocumentsHandlers, toTop = false): void {
-    const listScroll = this.moduleList?.scrollTop ?? 0;
-    const matrixScroll = toTop ? 0 : (this.matrixSide?.scrollTop ?? 0);
-    this.rows.cancel();
-    const split = element('div', 'split documents-split');
-    const list = element('div', 'module-side');
-    list.setAttribute('role', 'listbox');
-    list.setAttribute('aria-label', 'Modules');
-    this.fillModuleList(list, input, handlers);
-    const side = element('div', 'matrix-side');
-    split.append(list, side);
-    grid.replaceChildren(split);
-    this.moduleList = list;
-    this.matrixSide = side;
-    list.scrollTop = listScroll;
+    const shownBefore = this.split.parentElement === grid;
+    const listScroll = shownBefore ? this.list.scrollTop : 0;
+    const matrixScroll = shownBefore && !toTop ? this.side.scrollTop : 0;
+    if (!shownBefore) grid.replaceChildren(this.split);
+    this.list.replaceChildren();
+    this.fillModuleList(this.list, input, handlers);
+    if (listScroll) this.list.scrollTop = listScroll;
 
     const { chosen } = input;
-    if (!input.modules.length) {
-      side.append(element('p', 'note dim', 'The app has no modules with security.'));
-      return;
-    }
+    const note = (text: string) => this.side.replaceChildren(element('p', 'note dim', text));
+    if (!input.modules.length) return note('The app has no modules with security.');
     if (!chosen) return;
     const shown = chosen.documents.filter((document) => documentPasses(document, input.filters));
     if (!shown.length) {
-      const text = chosen.documents.length ? 'Nothing matches the search and filters.' : `${chosen.module} has no pages, microflows or nanoflows.`;
-      side.append(element('p', 'note dim', text));
-      return;
+      return note(chosen.documents.length ? 'Nothing matches the search and filters.' : `${chosen.module} has no pages, microflows or nanoflows.`);
     }
     const table = element('table', 'matrix');
-    table.append(headerRow(chosen.roles));
+    const widths = columnWidths(chosen);
+    this.columns = widths.length;
+    const columns = element('colgroup');
+    for (const width of widths) {
+      const column = element('col');
+      column.style.width = `${width}px`;
+      columns.append(column);
+    }
+    table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
+    table.append(columns, headerRow(chosen.roles));
     const body = element('tbody');
     table.append(body);
-    side.append(table);
-    const rows: (() => HTMLElement)[] = [];
+    this.side.replaceChildren(table);
+    const rows: WindowedRow[] = [];
     for (const kind of KIND_ORDER) {
       if (!input.filters.kinds.has(kind)) continue;
       const ofKind = chosen.documents.filter((document) => document.type === kind);
       const passing = shown.filter((document) => document.type === kind);
       if (!passing.length) continue;
-      rows.push(() => groupRow(kind, ofKind.length, passing, chosen.roles, input.folded.has(kind), handlers));
-      if (!input.folded.has(kind)) for (const document of passing) rows.push(() => documentRow(document, chosen.roles, input, handlers));
+      rows.push({ kind: 'group', build: () => groupRow(kind, ofKind.length, passing, chosen.roles, input.folded.has(kind), handlers) });
+      if (input.folded.has(kind)) continue;
+      for (const document of passing) rows.push({ kind: 'document', build: () => documentRow(document, chosen.roles, input, handlers) });
     }
-    let restored = matrixScroll === 0;
-    void this.rows.append(body, rows, (build) => build(), {
-      afterSlice: () => {
-        if (restored) return;
-        side.scrollTop = matrixScroll;
-        restored = side.scrollTop >= matrixScroll - 1;
-      },
-    });
+    this.rows.show(body, rows, matrixScroll);
   }
 
   private fillModuleList(list: HTMLElement, input: DocumentsInput, handlers: DocumentsHandlers): void {
@@ -100,6 +120,16 @@ export class DocumentsMode {
       for (const module of modules) list.append(moduleItem(module, module === input.chosen, input.filters, handlers));
     }
   }
+}
+
+/** The row that stands for the rows not built. */
+export function spacerRow(height: number, columns: number): HTMLElement {
+  const row = element('tr', 'spacer');
+  const cell = element('td');
+  cell.colSpan = columns;
+  row.style.height = `${height}px`;
+  row.append(cell);
+  return row;
 }
 
 function moduleItem(module: SecuredModule, selected: boolean, filters: Filters, handlers: DocumentsHandlers): HTMLElement {

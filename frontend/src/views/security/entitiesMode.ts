@@ -1,7 +1,7 @@
 // Entity access mode: the entities of every module with one square per module role on the
 // left, and the chosen entity with its rules table on the right.
 import { element } from '../shared/dom';
-import { SlicedAppender } from '../shared/slices';
+import { WindowedRows, type WindowedRow } from '../shared/windowedRows';
 import { rightsText, roleAccess } from './access';
 import { ORIGIN_TITLES } from './documentsMode';
 import { entityPasses, shownOf, type Filters } from './filters';
@@ -49,52 +49,85 @@ export function squareTooltip(entity: SecuredEntity, roleName: string, roleQuali
 }
 
 export class EntitiesMode {
-  private readonly items = new SlicedAppender();
-  detail: HTMLElement | undefined;
-  list: HTMLElement | undefined;
+  private readonly split = element('div', 'split entity-split');
+  private readonly list = element('div', 'entity-side');
+  /** The head of the module at the top of the list, over the rows. */
+  private readonly pinned = element('div', 'pinned-head');
+  private readonly items = element('div', 'entity-rows');
+  private readonly detail = element('div', 'entity-detail');
+  private readonly rows: WindowedRows;
+  /** For each row of the list, its module (none for an origin label). */
+  private moduleOfRow: (SecuredModule | undefined)[] = [];
+  private pinnedModule: SecuredModule | undefined;
+  private shownCounts = new Map<SecuredModule, number>();
+  private entityRow = new Map<string, number>();
+
+  constructor() {
+    this.list.append(this.pinned, this.items);
+    this.split.append(this.list, this.detail);
+    this.rows = new WindowedRows(this.list, {
+      spacer: (height) => {
+        const spacer = element('div', 'spacer');
+        spacer.style.height = `${height}px`;
+        return spacer;
+      },
+      heights: { origin: 30, head: 47, item: 27 },
+      rendered: (first) => this.pin(first),
+    });
+  }
 
   /** Gives the entity shown on the right, if any. */
   draw(grid: HTMLElement, input: EntitiesInput, handlers: EntitiesHandlers): SecuredEntity | undefined {
-    const detailScroll = this.detail?.scrollTop ?? 0;
-    const listScroll = this.list?.scrollTop ?? 0;
-    this.items.cancel();
+    const shownBefore = this.split.parentElement === grid;
+    const detailScroll = shownBefore ? this.detail.scrollTop : 0;
+    const listScroll = shownBefore ? this.list.scrollTop : 0;
+    if (!shownBefore) grid.replaceChildren(this.split);
     const { groups, shown } = passingEntities(input);
-    const split = element('div', 'split entity-split');
-    const list = element('div', 'entity-side');
-    const detail = element('div', 'entity-detail');
-    split.append(list, detail);
-    grid.replaceChildren(split);
-    this.list = list;
-    this.detail = detail;
-    if (!groups.length) {
-      const none = input.modules.every((module) => module.entities.length === 0);
-      detail.append(element('p', 'note dim', none ? 'The app has no entities.' : 'Nothing matches the search and filters.'));
-      return undefined;
-    }
-    const parts: (() => Node)[] = [];
+    this.detail.replaceChildren();
+    const rows: WindowedRow[] = [];
+    this.moduleOfRow = [];
+    this.shownCounts = new Map(groups.map((group) => [group.module, group.entities.length]));
+    this.entityRow = new Map();
     for (const origin of ['own', 'marketplace'] as const) {
       const ofOrigin = groups.filter((group) => group.module.origin === origin);
       if (!ofOrigin.length) continue;
-      parts.push(() => element('div', 'origin-label', ORIGIN_TITLES[origin]));
+      rows.push({ kind: 'origin', build: () => element('div', 'origin-label', ORIGIN_TITLES[origin]) });
+      this.moduleOfRow.push(undefined);
       for (const group of ofOrigin) {
-        parts.push(() => moduleHead(group.module, group.entities.length));
+        rows.push({ kind: 'head', build: () => moduleHead(group.module, group.entities.length) });
+        this.moduleOfRow.push(group.module);
         for (const entity of group.entities) {
-          parts.push(() => entityItem(entity, group.module, entity === shown?.entity, handlers));
+          this.entityRow.set(entity.qualifiedName, rows.length);
+          rows.push({ kind: 'item', build: () => entityItem(entity, group.module, entity === shown?.entity, handlers) });
+          this.moduleOfRow.push(group.module);
         }
       }
     }
-    let restored = listScroll === 0;
-    void this.items.append(list, parts, (build) => build(), {
-      first: 400,
-      afterSlice: () => {
-        if (restored) return;
-        list.scrollTop = listScroll;
-        restored = list.scrollTop >= listScroll - 1;
-      },
-    });
-    if (shown) this.fillDetail(detail, shown.entity, shown.module, input, handlers);
-    detail.scrollTop = detailScroll;
+    this.pinnedModule = undefined;
+    this.rows.show(this.items, rows, listScroll);
+    if (!groups.length) {
+      const none = input.modules.every((module) => module.entities.length === 0);
+      this.detail.append(element('p', 'note dim', none ? 'The app has no entities.' : 'Nothing matches the search and filters.'));
+      return undefined;
+    }
+    if (shown) this.fillDetail(this.detail, shown.entity, shown.module, input, handlers);
+    this.detail.scrollTop = detailScroll;
     return shown?.entity;
+  }
+
+  /** Scrolls the list to the entity's row. */
+  reveal(qualifiedName: string): void {
+    const row = this.entityRow.get(qualifiedName);
+    if (row !== undefined) this.rows.reveal(row);
+  }
+
+  /** The head of the module whose rows are at the top of the list stays in view. */
+  private pin(first: number): void {
+    const scrolled = this.list.scrollTop > 0;
+    const module = scrolled ? this.moduleOfRow[first] : undefined;
+    if (module === this.pinnedModule) return;
+    this.pinnedModule = module;
+    this.pinned.replaceChildren(...(module ? [moduleHead(module, this.shownCounts.get(module) ?? 0)] : []));
   }
 
   private fillDetail(detail: HTMLElement, entity: SecuredEntity, module: SecuredModule, input: EntitiesInput, handlers: EntitiesHandlers): void {
@@ -108,6 +141,7 @@ export class EntitiesMode {
         element('p', 'note', 'No role may create, read, change or delete this entity, except from microflows that do not apply entity access.'),
       );
     }
+    // With Edit on, an entity without rules still gets the table, so that a role can be given its first rule.
     if (!rules && !input.editing) return;
     if (rules) detail.append(rulesLegend());
     detail.append(

@@ -167,7 +167,7 @@ export class SecurityView {
       if (count) count.textContent = documentsCount(chosen, filters);
       this.documents.draw(
         this.grid,
-        { security: state.security, modules, chosen, filters, folded: state.folded, editing: state.editing, grants: state.grants },
+        { modules, chosen, filters, folded: state.folded, editing: state.editing, grants: state.grants },
         {
           chooseModule: (module) => this.chooseModule(module),
           open: (document) => post({ type: 'open', kind: document.type, name: document.qualifiedName }),
@@ -220,8 +220,8 @@ export class SecurityView {
 
   /** The chosen module or entity into view. */
   private revealChosen(): void {
-    const chosen = find(this.state.mode === 'documents' ? '.module-item.selected' : '.entity-item.selected');
-    chosen?.scrollIntoView?.({ block: 'nearest' });
+    if (this.state.mode === 'entities') this.entities.reveal(this.state.entity);
+    else find('.module-item.selected')?.scrollIntoView?.({ block: 'nearest' });
   }
 
   private arrowKey(event: KeyboardEvent): void {
