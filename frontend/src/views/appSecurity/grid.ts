@@ -3,7 +3,7 @@
 // cell is a check box for mouse and keyboard.
 import { element } from '../shared/dom';
 import { measureText, widestText } from '../shared/textMeasure';
-import { WindowedRows, type WindowedRow } from '../shared/windowedRows';
+import { fixColumns, tableSpacer, WindowedRows, type WindowedRow } from '../shared/windowedRows';
 import { mappedRoles, reachTooltip, userRoleSummary, type AppSecurity, type ModuleGroup, type ModuleRoleInfo } from './appData';
 
 export interface GridInput {
@@ -52,14 +52,7 @@ export class Grid {
     container.addEventListener('mouseover', (event) => this.heat(event.target));
     container.addEventListener('mouseleave', () => this.heat(null));
     this.rows = new WindowedRows(container, {
-      spacer: (height) => {
-        const row = element('tr', 'spacer');
-        const cell = element('td');
-        cell.colSpan = this.columns;
-        row.style.height = `${height}px`;
-        row.append(cell);
-        return row;
-      },
+      spacer: (height) => tableSpacer(height, this.columns),
       heights: { group: 33, role: 23 },
     });
   }
@@ -74,14 +67,8 @@ export class Grid {
     const widths = columnWidths(input.app, input.groups);
     this.columns = widths.length;
     const table = element('table', 'matrix app-matrix');
-    const columns = element('colgroup');
-    for (const width of widths) {
-      const column = element('col');
-      column.style.width = `${width}px`;
-      columns.append(column);
-    }
-    table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
-    table.append(columns, headRow(input.app));
+    table.append(headRow(input.app));
+    fixColumns(table, widths);
     const body = element('tbody');
     table.append(body);
     this.container.replaceChildren(table);

@@ -2,7 +2,7 @@
 // pages, microflows and nanoflows against its module roles, with a check box per cell.
 import { element } from '../shared/dom';
 import { measureText, widestText } from '../shared/textMeasure';
-import { WindowedRows, type WindowedRow } from '../shared/windowedRows';
+import { fixColumns, tableSpacer, WindowedRows, type WindowedRow } from '../shared/windowedRows';
 import { documentPasses, KIND_ORDER, moduleCounts, shownOf, withoutAccess, type Filters } from './filters';
 import type { DocumentKind, ModuleRole, SecuredDocument, SecuredModule } from './securityData';
 import type { PendingGrants } from './pendingGrants';
@@ -58,7 +58,7 @@ export class DocumentsMode {
     this.list.setAttribute('aria-label', 'Modules');
     this.split.append(this.list, this.side);
     this.rows = new WindowedRows(this.side, {
-      spacer: (height) => spacerRow(height, this.columns),
+      spacer: (height) => tableSpacer(height, this.columns),
       heights: { group: 33, document: 23 },
     });
   }
@@ -88,14 +88,8 @@ export class DocumentsMode {
     const table = element('table', 'matrix');
     const widths = columnWidths(chosen);
     this.columns = widths.length;
-    const columns = element('colgroup');
-    for (const width of widths) {
-      const column = element('col');
-      column.style.width = `${width}px`;
-      columns.append(column);
-    }
-    table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
-    table.append(columns, headerRow(chosen.roles));
+    table.append(headerRow(chosen.roles));
+    fixColumns(table, widths);
     const body = element('tbody');
     table.append(body);
     this.side.replaceChildren(table);
@@ -120,16 +114,6 @@ export class DocumentsMode {
       for (const module of modules) list.append(moduleItem(module, module === input.chosen, input.filters, handlers));
     }
   }
-}
-
-/** The row that stands for the rows not built. */
-export function spacerRow(height: number, columns: number): HTMLElement {
-  const row = element('tr', 'spacer');
-  const cell = element('td');
-  cell.colSpan = columns;
-  row.style.height = `${height}px`;
-  row.append(cell);
-  return row;
 }
 
 function moduleItem(module: SecuredModule, selected: boolean, filters: Filters, handlers: DocumentsHandlers): HTMLElement {

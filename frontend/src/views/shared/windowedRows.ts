@@ -154,3 +154,30 @@ export class WindowedRows {
     return changed;
   }
 }
+
+/** The spacer of a windowed table: one empty row across its columns. */
+export function tableSpacer(height: number, columns: number): HTMLElement {
+  const row = document.createElement('tr');
+  row.className = 'spacer';
+  row.style.height = `${height}px`;
+  const cell = document.createElement('td');
+  cell.colSpan = columns;
+  row.append(cell);
+  return row;
+}
+
+/**
+ * Gives a windowed table fixed columns of these widths: column widths that followed the rows in
+ * view would change as the table scrolls.
+ */
+export function fixColumns(table: HTMLTableElement, widths: readonly number[]): void {
+  const columns = document.createElement('colgroup');
+  for (const width of widths) {
+    const column = document.createElement('col');
+    column.style.width = `${width}px`;
+    columns.append(column);
+  }
+  table.style.tableLayout = 'fixed';
+  table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
+  table.prepend(columns);
+}
