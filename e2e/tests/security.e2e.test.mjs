@@ -8,23 +8,11 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
-import { activeFrame, eventuallyInView, inView, loggedArgs, projectCopy, startCommand } from '../harness/views.mjs';
+import { activeFrame, clickInView, eventuallyInView, inView, loggedArgs, projectCopy, startCommand } from '../harness/views.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
 
 /** The command lines qap ran, without the project options. */
 const lines = (log) => loggedArgs(log).map((args) => (args.includes('-p') ? args.slice(0, args.indexOf('-p')) : args).join(' '));
-
-/** Clicks, as the user does, the element that `find` (run inside the showing view) gives. */
-async function clickInView(app, find, ...args) {
-  const frame = await activeFrame(app);
-  await app.driver.switchTo().frame(frame);
-  try {
-    const target = await eventually(() => app.driver.executeScript(find, ...args));
-    await target.click();
-  } finally {
-    await app.driver.switchTo().defaultContent();
-  }
-}
 
 /** Points the mouse at the element that `find` gives inside the showing view. */
 async function pointInView(app, find, ...args) {
