@@ -25,7 +25,6 @@ export interface RulesTableInput {
 }
 
 const RIGHT_TITLES: Readonly<Record<Right, string>> = { create: 'Create', read: 'Read', write: 'Write', delete: 'Delete' };
-const MEMBER_CLASSES: Readonly<Record<string, string>> = { ReadWrite: 'read-write', ReadOnly: 'read-only', None: 'no-access' };
 
 /** The legend above the table. */
 export function rulesLegend(): HTMLElement {
@@ -172,7 +171,8 @@ export function rulesTable(input: RulesTableInput): HTMLElement {
       const value = element('span', 'member-access', access.xpathOnly ? `${words} ⓧ` : words);
       if (access.xpathOnly) value.title = 'Only for the objects an XPath selects';
       const cell = editCell(input, role, value, () => memberChange(entity, role.qualifiedName, member));
-      cell.classList.add(MEMBER_CLASSES[access.access]);
+      // The access is the cell's class: "ReadWrite", "ReadOnly" or "None".
+      cell.classList.add(access.access);
       tr.append(cell);
     }
     body.append(tr);

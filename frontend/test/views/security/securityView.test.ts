@@ -269,6 +269,8 @@ describe('entity access', () => {
     assert.deepEqual(texts(rowCells('XPath')), ['A none', 'A none', "B [Status = 'Open']"]);
     assert.deepEqual(texts(rowCells('New members')), ['None', 'None', 'None']);
     assert.deepEqual(texts(rowCells('Total')), ['Read', 'Read', 'Read/write ⓧ']);
+    assert.deepEqual(rowCells('Total').map((cell) => cell.className), ['ReadOnly', 'ReadOnly', 'ReadWrite']);
+    assert.equal(rowCells('Total')[2].querySelector('.member-access')!.getAttribute('title'), 'Only for the objects an XPath selects');
     assert.deepEqual(texts(rowCells('→ Order_Customer')), ['Read/write', 'Read/write', '–']);
     assert.equal(all('.entity-table .edit-cell').length, 0);
   });
