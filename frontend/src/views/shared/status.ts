@@ -63,3 +63,11 @@ export function showReading(): void {
 export function showErrorMessage(message: Readonly<Record<string, unknown>>): void {
   showError(String(message.message ?? ''), message.link);
 }
+
+/** "loading" and "error" from the panel, shown as above; gives whether the message was one of them. */
+export function showReadingMessage(message: { readonly type: string; readonly message?: unknown; readonly link?: unknown }): boolean {
+  if (message.type === 'loading') showReading();
+  else if (message.type === 'error') showErrorMessage(message);
+  else return false;
+  return true;
+}

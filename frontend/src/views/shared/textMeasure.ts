@@ -24,3 +24,12 @@ export function measureText(text: string, bold = false, size = 12): number {
 function estimate(text: string, bold: boolean): number {
   return text.length * (bold ? 7.2 : 6.6);
 }
+
+/**
+ * The width of the widest of many texts. Width follows length closely, so only the longest
+ * `sample` texts are measured: a column of thousands of names is sized in a few measures.
+ */
+export function widestText(texts: readonly string[], bold = false, sample = 40): number {
+  const longest = texts.length <= sample ? texts : [...texts].sort((a, b) => b.length - a.length).slice(0, sample);
+  return longest.reduce((widest, text) => Math.max(widest, measureText(text, bold)), 0);
+}
