@@ -2,7 +2,7 @@
 // derive from it: module groups, unmapped module roles, what each role reaches, the summary of
 // a user role, and the filters.
 import { demoUsersByName, type DemoUser } from '../../common/demoUsers';
-import { objectsOf, textOf, textsOf, type JsonObject } from '../shared/jsonValues';
+import { objectsOf, text as textOf, textsOf, type JsonObject } from '../shared/values';
 
 export type Origin = 'own' | 'marketplace' | 'system';
 

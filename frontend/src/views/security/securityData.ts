@@ -1,6 +1,6 @@
 // The module security document as qap gives it, read into complete values: a missing or
 // mistyped field becomes its empty form, so that drawing never meets undefined. Names stay text.
-import { objectsOf, textOf, textsOf, type JsonObject } from '../shared/jsonValues';
+import { objectsOf, text as textOf, textsOf, type JsonObject } from '../shared/values';
 
 export type DocumentKind = 'page' | 'microflow' | 'nanoflow';
 export type MemberAccessValue = 'ReadWrite' | 'ReadOnly' | 'None';

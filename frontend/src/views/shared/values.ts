@@ -15,3 +15,12 @@ export function list(value: unknown): unknown[] {
 export function text(value: unknown): string {
   return typeof value === 'string' ? value : '';
 }
+
+export type JsonObject = Readonly<Record<string, unknown>>;
+
+/** The objects of a list; anything else in it is dropped. */
+export const objectsOf = (value: unknown): JsonObject[] =>
+  Array.isArray(value) ? value.filter((item): item is JsonObject => !!item && typeof item === 'object' && !Array.isArray(item)) : [];
+
+/** The texts of a list; anything else in it is dropped. */
+export const textsOf = (value: unknown): string[] => (Array.isArray(value) ? value.filter((item): item is string => typeof item === 'string') : []);
