@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine and builds everything.
-# Usage: scripts/setup.sh [--tests|--bench|--fuzz]    (--tests also installs what the test suites
-#        need; --bench that and Google Benchmark, and switches the benchmarks on in the build;
-#        --fuzz clang with its libFuzzer and sanitizer runtimes for scripts/fuzz-host.sh)
+# Usage: scripts/setup.sh [--tests|--bench|--fuzz|--package]    (--tests also installs what the
+#        test suites need; --bench that and Google Benchmark, and switches the benchmarks on in the
+#        build; --fuzz clang with its libFuzzer and sanitizer runtimes for scripts/fuzz-host.sh;
+#        --package what CPack needs to make the Debian package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libssl-dev libicu-dev)
 mode=${1:-}
+# CPack's Debian package: dpkg-shlibdeps finds the dependencies, `file` finds the programs for it.
+packaging=(dpkg-dev file)
 if [[ $mode == --tests || $mode == --bench ]]; then
   packages+=(googletest libgtest-dev xvfb xauth webkit2gtk-driver xdotool)
+  # The checks of the installation: the desktop's validators and databases, and GIO's view of them.
+  packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin "${packaging[@]}")
 fi
+[[ $mode == --package ]] && packages+=("${packaging[@]}")
 [[ $mode == --bench ]] && packages+=(libbenchmark-dev)
 [[ $mode == --fuzz ]] && packages+=(clang-14 libclang-rt-14-dev)
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

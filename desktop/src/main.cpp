@@ -2,21 +2,26 @@
 // window to the desktop layer.
 #include <csignal>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <unistd.h>
 
 #include "core/environment.hpp"
 #include "core/file_watch.hpp"
 #include "core/host_context.hpp"
 #include "core/script_queue.hpp"
+#include "core/second_start.hpp"
 #include "core/startup_folder.hpp"
 #include "core/state_file.hpp"
+#include "core/window_geometry.hpp"
 #include "linux/desktop_app.hpp"
 #include "linux/process_env.hpp"
+#include "linux/single_instance.hpp"
 #include "posix/inotify_watcher.hpp"
 #include "posix/open_file_limit.hpp"
 #include "posix/process_starter.hpp"
@@ -25,6 +30,9 @@ namespace {
 
 // Tests that drive the window through WebKitWebDriver set this; it is off otherwise.
 constexpr const char* kAutomationSwitch = "KORVANE_ALLOW_AUTOMATION";
+
+// How long a second start waits for the running window, which may be busy starting itself.
+constexpr std::chrono::seconds kAnswerPatience{30};
 
 [[noreturn]] void endProcess(int code) {
     std::fflush(stdout);
@@ -42,22 +50,44 @@ int main(int argc, char** argv) {
     posix::raiseOpenFileLimit();
 
     const std::optional<std::string> argument = argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt;
+    const auto env = platform::environmentReader();
+    const std::string startupId = platform::startupNotificationId(env);
     const bool haveDisplay = platform::initializeToolkit(argc, argv);
     if (!haveDisplay) {
         platform::reportStartupFailure(Error("cannot open the display"), false);
         endProcess(0);
     }
 
-    const auto env = platform::environmentReader();
     auto folders = hostFolders(platform::executablePath(), env);
     if (!folders) {
         platform::reportStartupFailure(folders.error(), true);
         endProcess(0);
     }
+    const std::string& storage = folders.value().storage;
+    const bool allowAutomation = env(kAutomationSwitch) == std::optional<std::string>("1");
 
     std::optional<std::string> folder;
     if (argument) folder = folderFromArgument(*argument, platform::currentFolder(), isDirectoryFollowingLinks);
-    if (!folder) folder = folderFromState(readState(folders.value().storage), isDirectoryFollowingLinks);
+
+    // One process per data folder, so that no two write its state file.
+    auto claim = platform::claimDataFolder(storage, env);
+    if (!claim) {
+        platform::reportStartupFailure(claim.error(), true);
+        endProcess(0);
+    }
+    if (auto* running = std::get_if<posix::RunningInstance>(&claim.value())) {
+        // A driven window must be the driver's own, never the user's window or another test's.
+        const Status handed = allowAutomation
+                                  ? Status(Error("another Korvane Companion uses the data folder " + storage))
+                                  : posix::handOver(*running, SecondStart{folder, startupId}, kAnswerPatience);
+        if (!handed) platform::reportStartupFailure(handed.error(), true);
+        endProcess(0);
+    }
+    // Held until the process ends.
+    const auto& own = std::get<posix::OwnInstance>(claim.value());
+
+    const Json stored = readState(storage);
+    if (!folder) folder = folderFromState(stored, isDirectoryFollowingLinks);
 
     HostServices services;
     services.processes = std::make_shared<posix::PosixProcessStarter>();
@@ -73,10 +103,11 @@ int main(int argc, char** argv) {
     // A folder that cannot be watched is reported on standard error and start-up goes on.
     restartWatch(*context);
     std::thread([context] { deliverChanges(*context); }).detach();
+    context->setWindowGeometry(windowGeometryFromState(stored));
 
     platform::WindowOptions options;
-    const char* automation = std::getenv(kAutomationSwitch);
-    options.allowAutomation = automation && std::string(automation) == "1";
+    options.allowAutomation = allowAutomation;
+    options.secondStarts = own.listener.get();
 
     const Error failure = platform::runMainWindow(context, queue, options);
     if (!failure.message.empty()) platform::reportStartupFailure(failure, true);

@@ -61,9 +61,9 @@ TEST(HelperCandidates, ListExistingProgramsInSearchOrderWithDuplicates) {
                                                temp.sub("home/.local/bin/qap")}));
 }
 
-TEST(EnvironmentRecord, HasTenMembersInOrderAndHidesTheStoredFolder) {
+TEST(EnvironmentRecord, HasTenMembersInOrderAndHidesTheStoredFolderAndWindow) {
     TempFolder temp;
-    temp.write("state.json", R"({"global":{"k":1},"folder":"/old","settings":{}})");
+    temp.write("state.json", R"({"global":{"k":1},"folder":"/old","settings":{},"window":{"width":900,"height":600}})");
     auto context = makeContext(temp.path(), std::make_shared<ScriptLog>());
     Json record = environmentRecord(*context);
     std::vector<std::string> names;

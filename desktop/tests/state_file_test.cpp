@@ -8,6 +8,7 @@
 
 #include "core/dispatch.hpp"
 #include "core/file_io.hpp"
+#include "core/window_geometry.hpp"
 #include "temp_folder.hpp"
 #include "test_context.hpp"
 
@@ -156,4 +157,47 @@ TEST(WriteState, ConcurrentWritersNeverCorruptTheFile) {
     EXPECT_EQ(last["round"], 39) << "the last write of some writer is the file";
     EXPECT_EQ(last["padding"], std::string(20000 + 997 * w, 'a' + w));
     EXPECT_EQ(last["folder"], "/p");
+}
+
+TEST(WriteState, TheWindowIsTheHostsAndComesLast) {
+    TempFolder root;
+    auto context = makeContext(root.path(), std::make_shared<ScriptLog>(), "/p");
+    // Nothing known of the window yet: no member, and none the page sends is kept.
+    ASSERT_TRUE(writeState(*context, Json::parse(R"({"window":{"width":1,"height":1},"global":{}})")));
+    EXPECT_EQ(fileText(root.path()), "{\n  \"global\": {},\n  \"folder\": \"/p\"\n}");
+
+    context->setWindowGeometry(WindowGeometry{1000, 700, WindowPosition{10, 20}, true});
+    ASSERT_TRUE(writeState(*context, Json::parse(R"({"window":"the page's","global":{},"folder":"/old"})")));
+    EXPECT_EQ(fileText(root.path()), R"({
+  "global": {},
+  "folder": "/p",
+  "window": {
+    "x": 10,
+    "y": 20,
+    "width": 1000,
+    "height": 700,
+    "maximized": true
+  }
+})");
+}
+
+TEST(RewriteState, KeepsThePagesStateAndTakesTheHostsMembersAsTheyAreNow) {
+    TempFolder root;
+    // A file from before the window was remembered.
+    root.write("state.json", R"({"global":{"a":1},"folder":"/old","settings":{}})");
+    auto context = makeContext(root.path(), std::make_shared<ScriptLog>(), "/new");
+    EXPECT_EQ(windowGeometryFromState(readState(root.path())), std::nullopt);
+
+    context->setWindowGeometry(WindowGeometry{800, 600, std::nullopt, false});
+    ASSERT_TRUE(rewriteState(*context));
+    EXPECT_EQ(writeJson(readState(root.path())),
+              R"({"global":{"a":1},"folder":"/new","settings":{},"window":{"width":800,"height":600,"maximized":false}})");
+    // The page is handed its state without either host member.
+    EXPECT_EQ(writeJson(pageState(readState(root.path()))), R"({"global":{"a":1},"settings":{}})");
+
+    // Malformed: rewritten holding only the host's members.
+    root.write("state.json", "{\"global\":");
+    ASSERT_TRUE(rewriteState(*context));
+    EXPECT_EQ(writeJson(readState(root.path())),
+              R"({"folder":"/new","window":{"width":800,"height":600,"maximized":false}})");
 }

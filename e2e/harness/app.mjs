@@ -114,6 +114,8 @@ export async function launchApp(options = {}) {
   return {
     driver,
     driverPid: driverProcess.pid,
+    /** The environment the application runs in: a second start of it uses the same data folder. */
+    env,
     home,
     storage,
     display,

@@ -76,3 +76,33 @@ export async function inView(app, body, ...args) {
 export function eventuallyInView(app, probe, options, ...args) {
   return eventually(() => inView(app, probe, ...args), options);
 }
+
+/**
+ * Clicks, as the user's pointer does (through the driver), the element that `find` (a function
+ * run inside the showing view's frame) gives once it gives one.
+ */
+export async function clickInView(app, find, ...args) {
+  const frame = await activeFrame(app);
+  await app.driver.switchTo().frame(frame);
+  try {
+    const target = await eventually(() => app.driver.executeScript(find, ...args));
+    await target.click();
+  } finally {
+    await app.driver.switchTo().defaultContent();
+  }
+}
+
+/** The command lines the sample qap ran, oldest first, each as one text without the project options. */
+export function loggedLines(log) {
+  return loggedArgs(log).map((args) => (args.includes('-p') ? args.slice(0, args.indexOf('-p')) : args).join(' '));
+}
+
+/** Runs `body` with the driver inside the showing view's frame (for real clicks and keys there). */
+export async function inFrame(app, body) {
+  await app.driver.switchTo().frame(await activeFrame(app));
+  try {
+    return await body();
+  } finally {
+    await app.driver.switchTo().defaultContent();
+  }
+}

@@ -1,13 +1,18 @@
 // Draws the two pictures of the app: the view container's mask icon (media/qap.svg) and the
-// extension's picture (media/icon.png), a pair of amber binoculars on a dark ground. The PNG is
-// rasterised here with 4x4 supersampling so that it needs no drawing tool; run it again after
-// changing a shape: `npm run draw-media`.
-import { writeFileSync } from 'node:fs';
+// extension's picture (media/icon.png), a pair of amber binoculars on a dark ground, which is also
+// the desktop's icon of the application at every size the icon theme asks for
+// (desktop/data/icons/<size>.png). The PNGs are rasterised here with 4x4 supersampling so that
+// they need no drawing tool; run it again after changing a shape: `npm run draw-media`.
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { deflateSync } from 'node:zlib';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const media = join(dirname(fileURLToPath(import.meta.url)), '..', 'static', 'media');
+const here = dirname(fileURLToPath(import.meta.url));
+const media = join(here, '..', 'static', 'media');
+const desktopIcons = join(here, '..', '..', 'desktop', 'data', 'icons');
+// The hicolor theme's sizes that desktops and software centres look for.
+const iconSizes = [16, 22, 24, 32, 48, 64, 128, 256, 512];
 
 const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="#ffffff" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round">
   <circle cx="6.5" cy="16" r="4"/>
@@ -62,24 +67,30 @@ const layers = [
   [circle(160, 154, 11), shine],
 ];
 
-const size = 256;
+// The shapes are laid out on a 256-pixel square and scaled to `size`.
+const design = 256;
 const samples = 4;
-const rgba = Buffer.alloc(size * size * 4);
-for (let py = 0; py < size; py++) {
-  for (let px = 0; px < size; px++) {
-    const sum = [0, 0, 0, 0];
-    for (let sy = 0; sy < samples; sy++) {
-      for (let sx = 0; sx < samples; sx++) {
-        const x = px + (sx + 0.5) / samples;
-        const y = py + (sy + 0.5) / samples;
-        let colour = [0, 0, 0, 0];
-        for (const [inside, c] of layers) if (inside(x, y)) colour = c;
-        for (let k = 0; k < 4; k++) sum[k] += colour[k];
+
+function rasterise(size) {
+  const scale = design / size;
+  const rgba = Buffer.alloc(size * size * 4);
+  for (let py = 0; py < size; py++) {
+    for (let px = 0; px < size; px++) {
+      const sum = [0, 0, 0, 0];
+      for (let sy = 0; sy < samples; sy++) {
+        for (let sx = 0; sx < samples; sx++) {
+          const x = (px + (sx + 0.5) / samples) * scale;
+          const y = (py + (sy + 0.5) / samples) * scale;
+          let colour = [0, 0, 0, 0];
+          for (const [inside, c] of layers) if (inside(x, y)) colour = c;
+          for (let k = 0; k < 4; k++) sum[k] += colour[k];
+        }
       }
+      const at = (py * size + px) * 4;
+      for (let k = 0; k < 4; k++) rgba[at + k] = Math.round(sum[k] / (samples * samples));
     }
-    const at = (py * size + px) * 4;
-    for (let k = 0; k < 4; k++) rgba[at + k] = Math.round(sum[k] / (samples * samples));
   }
+  return rgba;
 }
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -100,17 +111,22 @@ const chunk = (type, data) => {
   crc.writeUInt32BE(crc32(body));
   return Buffer.concat([length, body, crc]);
 };
-const header = Buffer.alloc(13);
-header.writeUInt32BE(size, 0);
-header.writeUInt32BE(size, 4);
-header[8] = 8; // bits per channel
-header[9] = 6; // RGBA
-const rows = Buffer.alloc(size * (size * 4 + 1));
-for (let y = 0; y < size; y++) rgba.copy(rows, y * (size * 4 + 1) + 1, y * size * 4, (y + 1) * size * 4);
-const png = Buffer.concat([
-  Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-  chunk('IHDR', header),
-  chunk('IDAT', deflateSync(rows, { level: 9 })),
-  chunk('IEND', Buffer.alloc(0)),
-]);
-writeFileSync(join(media, 'icon.png'), png);
+function png(size, rgba) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(size, 0);
+  header.writeUInt32BE(size, 4);
+  header[8] = 8; // bits per channel
+  header[9] = 6; // RGBA
+  const rows = Buffer.alloc(size * (size * 4 + 1));
+  for (let y = 0; y < size; y++) rgba.copy(rows, y * (size * 4 + 1) + 1, y * size * 4, (y + 1) * size * 4);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(rows, { level: 9 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+writeFileSync(join(media, 'icon.png'), png(design, rasterise(design)));
+mkdirSync(desktopIcons, { recursive: true });
+for (const size of iconSizes) writeFileSync(join(desktopIcons, `${size}.png`), png(size, rasterise(size)));

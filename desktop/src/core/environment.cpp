@@ -70,8 +70,7 @@ bool isDirectoryFollowingLinks(const std::string& path) {
 
 Json environmentRecord(const HostContext& context) {
     const auto& environment = context.environment();
-    Json state = readState(context.storage());
-    state.erase("folder");
+    Json state = pageState(readState(context.storage()));
     const auto folder = context.folder();
 
     Json record = Json::object();

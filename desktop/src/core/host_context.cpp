@@ -23,6 +23,16 @@ void HostContext::setFolder(std::optional<std::string> folder) {
     folder_ = std::move(folder);
 }
 
+std::optional<WindowGeometry> HostContext::windowGeometry() const {
+    std::lock_guard lock(windowLock_);
+    return window_;
+}
+
+void HostContext::setWindowGeometry(std::optional<WindowGeometry> geometry) {
+    std::lock_guard lock(windowLock_);
+    window_ = std::move(geometry);
+}
+
 void HostContext::replaceWatch(const std::function<std::unique_ptr<Watch>()>& start) {
     std::lock_guard lock(watchLock_);
     watch_.reset();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_services.hpp"
+#include "window_geometry.hpp"
 
 namespace korvane {
 
@@ -23,7 +24,7 @@ struct ProcessEnvironment {
     std::string pathVar;  // PATH, or "" when unset or not valid UTF-8
 };
 
-// The host's one shared record. The three locks (folder, watch, pending changes) are
+// The host's one shared record. Its locks (folder, watch, pending changes, window) are
 // independent and never held together.
 class HostContext {
 public:
@@ -42,6 +43,11 @@ public:
 
     std::optional<std::string> folder() const;
     void setFolder(std::optional<std::string> folder);
+
+    // The main window's last normal geometry, written into the state file with every save;
+    // none until it is read from the file or the window reports it.
+    std::optional<WindowGeometry> windowGeometry() const;
+    void setWindowGeometry(std::optional<WindowGeometry> geometry);
 
     // Under the watch lock: drops the current watch, then keeps what `start` makes (none for null).
     // The old watch stops before the new one starts, so no folder is ever watched twice.
@@ -68,6 +74,9 @@ private:
 
     std::mutex pendingLock_;
     std::unordered_map<std::string, std::string> pending_;
+
+    mutable std::mutex windowLock_;
+    std::optional<WindowGeometry> window_;
 };
 
 }  // namespace korvane

@@ -78,12 +78,18 @@ Result<Json> pickFolder(HostContext& context, const Json& args) {
         kPickFolderTitle, start ? std::optional<std::string>(*start) : std::nullopt);
     if (!chosen) return Json(nullptr);
 
-    context.setFolder(*chosen);
-    // The page's state is kept; only "folder" changes.
-    const Status written = writeState(context, readState(context.storage()));
-    if (!written) return written.error();
-    restartWatch(context);
+    const Status opened = openFolder(context, *chosen);
+    if (!opened) return opened.error();
     return Json(*chosen);
+}
+
+Status openFolder(HostContext& context, const std::string& folder) {
+    context.setFolder(folder);
+    // The page's state is kept; only "folder" changes.
+    const Status written = rewriteState(context);
+    if (!written) return written;
+    restartWatch(context);
+    return success();
 }
 
 Result<Json> openExternal(HostContext& context, const Json& args) {

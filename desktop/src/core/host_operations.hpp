@@ -19,6 +19,10 @@ inline constexpr const char* kClipboardRefused =
 // below U+0020 nor a control character anywhere.
 bool isWebLink(std::string_view url);
 
+// Makes `folder` the open folder, stores it in the state file and moves the watch to it. When the
+// write fails the error is answered, the folder stays open and the watch stays where it was.
+Status openFolder(HostContext& context, const std::string& folder);
+
 Result<Json> findFilesOperation(HostContext& context, const Json& args);
 Result<Json> saveState(HostContext& context, const Json& args);
 Result<Json> writeClipboard(HostContext& context, const Json& args);

@@ -19,6 +19,7 @@ void reportStartupFailure(const Error& error, bool haveDisplay);
 
 struct WindowOptions {
     bool allowAutomation = false;  // let WebKitWebDriver drive the window (tests only)
+    int secondStarts = -1;         // the socket that later starts reach this window through, if any
 };
 
 // The clipboard, the folder chooser and the system launcher. Callable from any thread but the

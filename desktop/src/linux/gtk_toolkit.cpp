@@ -7,7 +7,15 @@
 
 namespace korvane::platform {
 
-bool initializeToolkit(int& argc, char**& argv) { return gtk_init_check(&argc, &argv); }
+bool initializeToolkit(int& argc, char**& argv) {
+    // The desktop file's StartupWMClass and the web view's data folders go by this name, whatever
+    // name the program was started under.
+    g_set_prgname(KORVANE_PROGRAM_NAME);
+    if (!gtk_init_check(&argc, &argv)) return false;
+    // The icon the installation puts into the icon theme; none when running from the build.
+    gtk_window_set_default_icon_name(KORVANE_APP_ID);
+    return true;
+}
 
 void reportStartupFailure(const Error& error, bool haveDisplay) {
     const std::string text = std::string(kProductName) + " could not start: " + error.text();

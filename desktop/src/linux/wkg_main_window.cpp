@@ -4,16 +4,13 @@
 
 #include "core/environment.hpp"
 #include "core/origin.hpp"
+#include "core/window_geometry.hpp"
 #include "desktop_app.hpp"
+#include "desktop_window.hpp"
 #include "wkg_glue.hpp"
 
 namespace korvane::platform {
 namespace {
-
-constexpr int kWidth = 1440;
-constexpr int kHeight = 900;
-constexpr int kMinWidth = 640;
-constexpr int kMinHeight = 400;
 
 WebKitSettings* viewSettings() {
     WebKitSettings* settings = webkit_settings_new();
@@ -29,10 +26,9 @@ GtkWidget* mainWindow() {
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), kProductName);
-    gtk_window_set_default_size(GTK_WINDOW(window), kWidth, kHeight);
     GdkGeometry hints{};
-    hints.min_width = kMinWidth;
-    hints.min_height = kMinHeight;
+    hints.min_width = kMinWindowWidth;
+    hints.min_height = kMinWindowHeight;
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     return window;
@@ -77,6 +73,8 @@ Error runMainWindow(const std::shared_ptr<HostContext>& context, const std::shar
     GtkWidget* window = mainWindow();
     gtk_container_add(GTK_CONTAINER(window), widget);
     followPageTitle(view, window);
+    rememberWindowGeometry(GTK_WINDOW(window), context);
+    serveSecondStarts(options.secondStarts, GTK_WINDOW(window), view, context);
     webkit_web_view_load_uri(view, std::string(kStartPage).c_str());
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(widget);
