@@ -25,12 +25,19 @@ export function stepRef(flow: FlowDocument, step: FlowStep) {
   return { kind: 'step', name: flow.qualifiedName, step: step.id, ...(step.summary ? { hint: step.summary } : {}) };
 }
 
-/** Fills the pane; its scroll position is kept. */
-export function renderDetails(pane: HTMLElement, flow: FlowDocument | undefined, step: FlowStep | undefined, context: DetailsContext): void {
-  const scroll = pane.scrollTop;
+/**
+ * Fills the pane. The pane keeps its scroll position unless `fromTop`: neither reading nor setting
+ * it is needed for that, and either would lay out the whole page at once, a new drawing included.
+ */
+export function renderDetails(
+  pane: HTMLElement,
+  flow: FlowDocument | undefined,
+  step: FlowStep | undefined,
+  context: DetailsContext,
+  fromTop = false,
+): void {
   pane.replaceChildren(...(flow ? (step ? stepDetails(flow, step, context) : flowDetails(flow, context)) : []));
-  // Setting it lays the pane out at once; a pane at the top stays there without.
-  if (scroll !== 0) pane.scrollTop = scroll;
+  if (fromTop) pane.scrollTop = 0;
 }
 
 function stepDetails(flow: FlowDocument, step: FlowStep, { overlay, moved, actions }: DetailsContext): HTMLElement[] {

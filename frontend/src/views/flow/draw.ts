@@ -9,6 +9,7 @@ import type { Selection } from 'd3-selection';
 import type { DiagramFrame, Layer } from '../shared/diagramFrame';
 import { drawLabels, drawLines, type Label, type LineGroups } from '../shared/lines';
 import { labelAnchor } from '../shared/polyline';
+import { nextFrame } from '../shared/nextFrame';
 import type { Box } from '../shared/zoomMath';
 import { boxTooltip, fillBox } from './boxContent';
 import type { Drawing, FlowBox, FlowLine } from './boxes';
@@ -180,8 +181,7 @@ export class FlowDrawer {
   private schedule(): void {
     if (this.scheduled) return;
     this.scheduled = true;
-    const next = typeof requestAnimationFrame === 'function' ? requestAnimationFrame : (run: () => void) => setTimeout(run, 16);
-    next(() => {
+    void nextFrame().then(() => {
       this.scheduled = false;
       for (const fill of this.queue.splice(0, SLICE)) fill();
       if (this.queue.length) {

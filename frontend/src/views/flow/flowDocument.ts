@@ -1,6 +1,7 @@
 // The flow document as qap gives it (`qap mf <name> -f json`, the first of `flows`), read into
 // plain values the view can trust: every field has its type, whatever the answer held. Names and
 // captions are kept as they are; they reach the page only as text.
+import { asRecord, list, text, textsOf } from '../shared/values';
 
 export type Side = 'top' | 'bottom' | 'left' | 'right';
 
@@ -113,7 +114,7 @@ export function readFlow(value: unknown): FlowDocument | undefined {
     connections: list(value.connections).flatMap(readConnection),
     notes: list(value.notes).flatMap((entry) => {
       if (!isRecord(entry)) return [];
-      const attachedTo = list(entry.attachedTo).filter((id): id is string => typeof id === 'string');
+      const attachedTo = textsOf(entry.attachedTo);
       return [{ text: text(entry.text), attachedTo, ...placeField(entry.layout) }];
     }),
   };
@@ -193,15 +194,7 @@ function placeField(value: unknown): { layout?: StoredPlace } {
 }
 
 function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-function list(value: unknown): unknown[] {
-  return Array.isArray(value) ? value : [];
-}
-
-function text(value: unknown): string {
-  return typeof value === 'string' ? value : '';
+  return asRecord(value) === value;
 }
 
 function nonEmpty(value: unknown): string | null {

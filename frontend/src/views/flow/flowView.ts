@@ -108,7 +108,7 @@ export class FlowView {
     renderHeader(flow, this.parts.overlay);
     this.renewButtons();
     showBackButton(find('#back'), this.history, (name) => name);
-    this.renewDetails();
+    this.renewDetails(arrival.kind !== 'refresh');
     this.renewFlowMenu();
     await laidOut;
     // From the document to its drawing, which the benchmarks set beside the layout's own time.
@@ -135,7 +135,7 @@ export class FlowView {
   select(stepId: string | undefined): void {
     this.selected = stepId;
     this.drawer.highlight(this.selectedBox()?.id);
-    this.renewDetails();
+    this.renewDetails(true);
   }
 
   setMode(mode: Mode): void {
@@ -284,7 +284,7 @@ export class FlowView {
     });
   }
 
-  renewDetails(): void {
+  renewDetails(fromTop = false): void {
     const pane = find('#details');
     if (!pane) return;
     const step = this.selected === undefined ? undefined : this.steps.get(this.selected);
@@ -296,7 +296,7 @@ export class FlowView {
         openFlow: (name) => this.open(name),
         openEntity: (id) => this.parts.post({ type: 'entity', id }),
       },
-    });
+    }, fromTop);
   }
 
   /** A step note was written for a caption the step no longer has. */

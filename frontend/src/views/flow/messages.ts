@@ -1,6 +1,6 @@
 // The panel's messages to the flow view, one after another: the reading note, errors, flows,
 // `goTo`, the overlays. Every type the view does not know is taken as a flow message.
-import { setStatus, showError } from '../shared/status';
+import { setStatus, showReadingMessage } from '../shared/status';
 import type { ViewMessage } from '../shared/messageLoop';
 import type { WidthSetter } from '../shared/resizer';
 import type { OverlayLayer } from '../overlay/overlayLayer';
@@ -16,14 +16,11 @@ export interface MessageParts {
 export function flowMessageHandler({ view, overlay, setWidth }: MessageParts): (message: ViewMessage) => Promise<void> {
   let first = true;
   return async (message) => {
+    if (showReadingMessage(message)) {
+      if (message.type === 'error') view.failed();
+      return;
+    }
     switch (message.type) {
-      case 'loading':
-        setStatus('Reading the Mendix project…');
-        return;
-      case 'error':
-        showError(String(message.message ?? ''), message.link);
-        view.failed();
-        return;
       case 'goTo':
         if (typeof message.name === 'string' && message.name !== '') view.open(message.name);
         return;
