@@ -1,12 +1,13 @@
 // The benchmarks: every figure of the host and the whole application beside its floor, measured
 // in the same run, printed as one table. Run through bench/run.sh, which builds what it needs.
-//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory
+//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory flow
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { ensureDisplay } from '../e2e/harness/display.mjs';
 import { buildDir, repoRoot } from '../e2e/harness/paths.mjs';
+import { flowFigures, largeFlowProject } from './app/flowOpen.mjs';
 import { countEvents, eventCounts, execAnswer, fetchAll, fetchAnswer, roundTrips } from './app/page-work.mjs';
 import { openPage } from './app/pages.mjs';
 import { findDescendant, treeCpu, treeMemory } from './app/processes.mjs';
@@ -19,7 +20,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', 10));
 const WARMUPS = 2;
-const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory').split(','));
+const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,flow').split(','));
 
 const benchDir = join(buildDir, 'bench');
 const tool = (name) => join(benchDir, name);
@@ -290,6 +291,18 @@ async function memory(display, answer3) {
   }
 }
 
+async function flowView() {
+  log('the flow view');
+  const folder = join(scratch, 'large-flow');
+  const mpr = largeFlowProject(buildDir, folder);
+  const product = await openProduct({ launcher, args: [folder] });
+  try {
+    await flowFigures({ product, mpr, runs: RUNS, repeat, row });
+  } finally {
+    await product.close();
+  }
+}
+
 // ---- the table ---------------------------------------------------------------------------------------
 
 function format(value) {
@@ -321,6 +334,7 @@ try {
   if (groups.has('assets')) await assetBundle(display);
   if (groups.has('watch')) await watcherBurst(display);
   if (groups.has('memory')) await memory(display, answers[0]);
+  if (groups.has('flow')) await flowView();
 } catch (error) {
   log(`the run stopped: ${error.stack ?? error}`);
   process.exitCode = 1;

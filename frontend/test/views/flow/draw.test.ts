@@ -1,7 +1,8 @@
 import { strict as assert } from 'node:assert';
 import { test } from 'node:test';
 import { emptyContent, type Drawing, type FlowBox } from '../../../src/views/flow/boxes';
-import { classToken, FlowDrawer, fillOrder } from '../../../src/views/flow/draw';
+import { classToken, fillOrder } from '../../../src/views/flow/boxLayer';
+import { FlowDrawer } from '../../../src/views/flow/draw';
 import { DiagramFrame } from '../../../src/views/shared/diagramFrame';
 import { installView } from '../viewPage';
 
@@ -24,13 +25,14 @@ function drawer() {
   return { page, drawn, filled };
 }
 
-test('the boxes in view are filled at once, the others in later slices, nearest first', async () => {
+test('the boxes in view are drawn at once, the others in later slices, nearest first', async () => {
   const { drawn, filled, page } = drawer();
   const boxes = Array.from({ length: 100 }, (_, i) => boxAt(`b${i}`, i * 120));
   const drawing: Drawing = { boxes, lines: [], studio: false };
   const done = drawn.draw(drawing, { x: 110, y: 0, width: 240, height: 100 });
+  // Only what is in view is in the page yet.
   assert.deepEqual(filled(), ['b1', 'b2']);
-  assert.equal(page.document.querySelectorAll('g.box').length, 100);
+  assert.equal(page.document.querySelectorAll('g.box').length, 2);
   await done;
   assert.equal(filled().length, 100);
   assert.deepEqual(fillOrder(boxes.slice(0, 6), { x: 500, y: 0, width: 10, height: 10 }).map((entry) => entry.box.id), ['b4', 'b3', 'b5', 'b2', 'b1', 'b0']);
@@ -46,6 +48,11 @@ test('a new drawing refills only the boxes whose content changed, and moves the 
   assert.notEqual(bodyOf('b'), b);
   assert.equal(page.document.querySelector('g.box[data-id="a"]')!.getAttribute('transform'), 'translate(50,0)');
   assert.equal(page.document.querySelector('g.box[data-id="b"] .title')!.textContent, 'Renamed');
+  // A box that is gone leaves; the selection stays on the box that is rewritten.
+  drawn.highlight('b');
+  await drawn.draw({ boxes: [boxAt('b', 300, 'Again')], lines: [], studio: false });
+  assert.equal(page.document.querySelector('g.box[data-id="a"]'), null);
+  assert.ok(page.document.querySelector('g.box[data-id="b"]')!.classList.contains('selected'));
   // Kinds and colours from the project become class names, never more than one each.
   assert.equal(classToken('Light Blue selected'), 'light-blue-selected');
 });
