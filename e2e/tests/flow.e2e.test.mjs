@@ -179,11 +179,16 @@ appTest(
     await eventually(() => app.run(() => !!document.querySelector('.quick-input-widget:not([hidden])')));
     await app.driver.actions().sendKeys(Key.ESCAPE).perform();
     await shows(app, 'ACT_Large_Flow');
-    // Every box is filled in, some frames after the ones in view.
-    const drawn = await eventuallyInView(app, () => {
-      const boxes = document.querySelectorAll('#diagram g.box');
-      const filled = document.querySelectorAll('#diagram g.box > .body');
-      return boxes.length === filled.length && { boxes: boxes.length, loops: document.querySelectorAll('#diagram g.box.container').length, errors: document.querySelectorAll('#diagram g.line.error').length };
+    // The boxes and lines in view come first, the rest a slice per frame: wait until all are in.
+    const count = () => inView(app, () => ({
+      boxes: document.querySelectorAll('#diagram g.box > .body').length,
+      loops: document.querySelectorAll('#diagram g.box.container').length,
+      errors: document.querySelectorAll('#diagram g.line.error').length,
+    }));
+    const drawn = await eventually(async () => {
+      const first = await count();
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      return JSON.stringify(first) === JSON.stringify(await count()) && first.errors > 0 && first;
     }, { timeout: 30000 });
     assert.ok(drawn.boxes > 200, JSON.stringify(drawn));
     assert.ok(drawn.loops > 5 && drawn.errors > 10, JSON.stringify(drawn));

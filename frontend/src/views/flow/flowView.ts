@@ -52,7 +52,6 @@ export class FlowView {
   drawing: Drawing | undefined;
   readonly history = new NavigationHistory<string, LeftFlow>((a, b) => a.toLowerCase() === b.toLowerCase());
   private readonly drawer: FlowDrawer;
-  private filling: Promise<void> = Promise.resolve();
   private steps = new Map<string, FlowStep>();
   /** The layout the user's last change started. */
   private pendingLayout: Promise<void> = Promise.resolve();
@@ -233,7 +232,8 @@ export class FlowView {
     this.boxOfStep = new Map();
     for (const box of drawing.boxes) for (const id of box.steps) this.boxOfStep.set(id, box);
     this.settle(settle, drawing, anchorBefore, top);
-    this.filling = this.drawer.draw(drawing, this.view());
+    // What is in view is drawn now; the rest follows a slice per frame.
+    this.drawer.draw(drawing, this.view()).catch((error: unknown) => showError(String(error)));
     this.drawer.highlight(this.selectedBox()?.id);
   }
 
@@ -262,11 +262,6 @@ export class FlowView {
     if (!(width > 0 && height > 0)) return undefined;
     const { x, y, k } = this.parts.frame.transform;
     return { x: -x / k, y: -y / k, width: width / k, height: height / k };
-  }
-
-  /** Settles once every box of the current drawing is filled in. */
-  whenDrawn(): Promise<void> {
-    return this.filling;
   }
 
   private selectedBox(): FlowBox | undefined {

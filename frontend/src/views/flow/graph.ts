@@ -3,7 +3,7 @@
 // technical chains that are not unfolded. Notes come last, with a link from each step they are on.
 import { activityCaption, stepIcon } from './activities';
 import { technicalChains } from './chains';
-import type { ConnectionLayout, FlowConnection, FlowDocument, Value } from './flowDocument';
+import type { ConnectionLayout, FlowConnection, FlowDocument, FlowStep, Value } from './flowDocument';
 import { withoutMerges } from './merges';
 import { detailRows, parameterRows } from './rows';
 
@@ -52,10 +52,11 @@ export function buildGraph(flow: FlowDocument, mode: Mode, unfolded: ReadonlySet
   for (const chain of chains) for (const id of chain) drawnAs.set(id, chain[0]);
   const chainAt = new Map(chains.map((chain) => [chain[0], chain]));
   const stepIds = new Set(steps.map((step) => step.id));
+  const parents = containingSteps(steps, stepIds);
 
   const nodes: FlowNode[] = [];
   for (const step of steps) {
-    const parent = step.parent !== null && stepIds.has(step.parent) ? step.parent : null;
+    const parent = parents.get(step.id) ?? null;
     const chain = chainAt.get(step.id);
     if (chain) {
       nodes.push({
@@ -129,6 +130,25 @@ export function buildGraph(flow: FlowDocument, mode: Mode, unfolded: ReadonlySet
     for (const step of attached) links.push({ id: `${id}:${step}`, kind: 'note', source: step, target: id, label: '' });
   });
   return { nodes, links };
+}
+
+/**
+ * The parent of each step that has one among the drawn steps. A step that would contain itself
+ * (its parents lead back to it) stands at the top level: a nesting without end has no drawing.
+ */
+function containingSteps(steps: readonly FlowStep[], drawn: ReadonlySet<string>): Map<string, string> {
+  const declared = new Map(steps.flatMap((step) => (step.parent !== null && drawn.has(step.parent) ? [[step.id, step.parent] as const] : [])));
+  const parents = new Map<string, string>();
+  for (const [id, parent] of declared) {
+    const passed = new Set<string>();
+    let above: string | undefined = parent;
+    while (above !== undefined && above !== id && !passed.has(above)) {
+      passed.add(above);
+      above = declared.get(above);
+    }
+    if (above !== id) parents.set(id, parent);
+  }
+  return parents;
 }
 
 function linkLabel(connection: FlowConnection, logic: boolean): string {

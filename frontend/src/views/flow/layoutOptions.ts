@@ -9,7 +9,11 @@ export const FLOW_CHANGES: LayoutOptions = {
   'elk.layered.considerModelOrder.strategy': 'NODES_AND_EDGES',
 };
 
-/** Steps from which the faster set is used. */
+/**
+ * Steps from which the faster set is used. Measured on generated flows (loops, merges, error
+ * branches): NETWORK_SIMPLEX takes about 0.2 s at 200 steps, twice the faster set, and grows
+ * faster (0.6 s against 0.35 s at 500, 1.4 to 2.1 s against 0.7 s at 1,000).
+ */
 export const FAST_FROM_STEPS = 200;
 
 export function flowRootOptions(stepCount: number): LayoutOptions {

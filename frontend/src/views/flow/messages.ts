@@ -1,6 +1,6 @@
 // The panel's messages to the flow view, one after another: the reading note, errors, flows,
 // `goTo`, the overlays. Every type the view does not know is taken as a flow message.
-import { setStatus, showReadingMessage } from '../shared/status';
+import { setStatus, showError, showReadingMessage } from '../shared/status';
 import type { ViewMessage } from '../shared/messageLoop';
 import type { WidthSetter } from '../shared/resizer';
 import type { OverlayLayer } from '../overlay/overlayLayer';
@@ -31,7 +31,12 @@ export function flowMessageHandler({ view, overlay, setWidth }: MessageParts): (
         return;
     }
     const flow = readFlow(message.flow);
-    if (!flow) throw new Error('The answer holds no flow to show.');
+    if (!flow) {
+      // An answer without a flow is a failed read: the last flow stays, as after an error.
+      showError('QAP gave no flow to show.');
+      view.failed();
+      return;
+    }
     if (first) {
       first = false;
       if (message.mode === 'logic' || message.mode === 'details') view.mode = message.mode;

@@ -166,4 +166,20 @@ suite('the flow view', () => {
     assert.equal($('#back').hidden, true);
     assert.equal($('#status').hidden, true);
   });
+
+  test('goTo opens as a step forward, menu messages are ignored, and a message without a flow is an error', async () => {
+    const { handle, $, posts } = view();
+    await handle({ type: 'flow', flow: total, mode: 'details', layout: 'auto', width: null });
+    assert.equal($('#details-mode').getAttribute('aria-pressed'), 'true');
+    await handle({ type: 'menu', action: 'details', name: 'x' });
+    await handle({ type: 'goTo', name: CALLED });
+    assert.deepEqual(posts, [{ type: 'open', name: CALLED }]);
+    await handle({ type: 'flow', flow: called });
+    assert.equal($('#back').hidden, false);
+    // A later flow message's mode is not applied: the user's choice stands.
+    await handle({ type: 'flow', flow: called, mode: 'logic' });
+    assert.equal($('#details-mode').getAttribute('aria-pressed'), 'true');
+    await handle({ type: 'flow', flow: null });
+    assert.deepEqual([$('#status').textContent, $('#status').classList.contains('error'), $('#name').textContent], ['QAP gave no flow to show.', true, 'SUB_Total']);
+  });
 });

@@ -80,6 +80,12 @@ suite('technical chains', () => {
     );
   });
 
+  test('a step whose parents lead back to it stands at the top level; an unknown parent is none', () => {
+    const flow = flowOf({ steps: [step('a', { parent: 'b' }), step('b', { parent: 'a' }), step('c', { parent: 'c' }), step('d', { parent: 'gone' }), step('e', { parent: 'a' })] });
+    // e's parent a is itself in a ring: e still stands in a, a at the top level.
+    assert.deepEqual(buildGraph(flow, 'details').nodes.map((n) => `${n.id}:${n.parent}`), ['a:null', 'b:null', 'c:null', 'd:null', 'e:a']);
+  });
+
   test('a technical loop with steps inside stays a loop', () => {
     const flow = flowOf({
       steps: [step('l', { kind: 'loop', technical: true }), step('inner', { parent: 'l' })],
