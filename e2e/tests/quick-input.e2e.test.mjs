@@ -1,0 +1,118 @@
+// "Search App Explorer" on a generated project of 6,020 entries: only the rows in view are drawn,
+// yet every entry is reached by scrolling and by keys, typing filters, and Enter opens the one chosen.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Key } from 'selenium-webdriver';
+import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
+import { buildDir } from '../harness/paths.mjs';
+import { drawnQuickRows as drawnRows, everyQuickRow } from '../harness/quick-input.mjs';
+
+const scratch = mkdtempSync(join(tmpdir(), 'korvane-quick-input-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+const project = join(scratch, 'large');
+execFileSync(join(buildDir, 'sample', 'qap-make-project'), ['--out', project, '--entities', '2000', '--flows', '2000', '--pages', '2000', '--modules', '20'], {
+  stdio: 'ignore',
+});
+const mpr = join(project, 'Large.mpr');
+
+/** Every entry the search must offer, as label and description, from qap's own answers. */
+function expectedEntries() {
+  const qap = (...args) => JSON.parse(execFileSync(join(buildDir, 'sample', 'qap'), [...args, '-p', mpr], { maxBuffer: 1 << 28 }));
+  const kinds = { domainmodel: 'Domain model', entity: 'Entity', microflow: 'Microflow', nanoflow: 'Nanoflow', page: 'Page' };
+  const entries = new Set();
+  const walk = (nodes, path) => {
+    for (const node of nodes) {
+      if (node.qualifiedName && kinds[node.type]) {
+        const name = node.type === 'domainmodel' ? `${path.join('/')} domain model` : node.name;
+        entries.add(`${name} | ${kinds[node.type]} · ${path.join('/')}`);
+      }
+      walk(node.children ?? [], node.type === 'domainmodel' ? path : [...path, node.name]);
+    }
+  };
+  for (const module of qap('tree').modules) walk(module.children, [module.name]);
+  for (const entity of qap('dm', '-f', 'json').entities) entries.add(`${entity.name} | Entity · ${entity.module}`);
+  return entries;
+}
+
+const activeRow = async (app) => (await drawnRows(app)).find((row) => row.active);
+
+async function openSearch(app) {
+  await eventually(async () => (await app.run(() => [...document.querySelectorAll('.tree-row .row-label')].map((l) => l.textContent))).includes('Module001'), {
+    timeout: 30000,
+  });
+  await app.driver.actions().keyDown(Key.CONTROL).sendKeys('t').keyUp(Key.CONTROL).perform();
+  await eventually(() => app.run(() => !!document.querySelector('.quick-input-widget .quick-input-row') && !document.querySelector('.quick-input-progress.busy')), {
+    timeout: 30000,
+  });
+}
+
+appTest('Search App Explorer on 6,020 entries draws only the rows in view, every entry reachable by scrolling', { args: [project], timeout: 180000 }, async (app) => {
+  const expected = expectedEntries();
+  assert.equal(expected.size, 6020);
+  await openSearch(app);
+  const first = await drawnRows(app);
+  assert.ok(first.length < 40, `${first.length} rows in the DOM`);
+  assert.equal(first[0].size, 6020);
+  assert.equal(first[0].active, true);
+  await saveScreenshot(app, 'quick-input-6020');
+
+  // A turn of the mouse wheel over the list scrolls it and draws the rows that came into view.
+  const list = await app.driver.findElement({ css: '.quick-input-widget .quick-input-list' });
+  await app.driver.actions().scroll(0, 0, 0, 300, list).perform();
+  await eventually(async () => (await drawnRows(app))[0].position > 1);
+
+  const every = await everyQuickRow(app);
+  assert.deepEqual(every.map((row) => row.position), Array.from({ length: 6020 }, (_, i) => i + 1));
+  assert.deepEqual(new Set(every.map((row) => `${row.label} | ${row.description}`)), expected);
+});
+
+appTest('Search App Explorer on 6,020 entries: keys reach both ends, typing filters, Enter opens the chosen one', { args: [project], timeout: 180000 }, async (app) => {
+  await app.run(() => {
+    window.__qapWorkbench.registerCommand('qap.openPage', (...args) => {
+      window.openedWith = [args[0].fsPath, ...args.slice(1)];
+    });
+  });
+  await openSearch(app);
+
+  // ArrowUp from the first entry goes round to the last, which is scrolled into view.
+  await app.driver.actions().sendKeys(Key.ARROW_UP).perform();
+  const last = await eventually(() => activeRow(app));
+  assert.equal(last.position, 6020);
+  await app.driver.actions().sendKeys(Key.ARROW_DOWN).perform();
+  assert.equal((await eventually(() => activeRow(app))).position, 1);
+
+  // A page at a time from the first entry to the last, each step drawn and active.
+  let position = 1;
+  while (position < 6020) {
+    let actions = app.driver.actions();
+    for (let i = 0; i < 50; i++) actions = actions.sendKeys(Key.PAGE_DOWN);
+    await actions.perform();
+    const now = (await eventually(() => activeRow(app))).position;
+    assert.ok(now > position, `PageDown moved from ${position} to ${now}`);
+    position = now;
+  }
+  assert.equal(position, 6020);
+  await app.driver.actions().sendKeys(Key.PAGE_UP).perform();
+  assert.ok((await eventually(() => activeRow(app))).position < 6020);
+
+  // Typing filters all entries; the one wanted is chosen by key among those left and opened.
+  await app.driver.actions().sendKeys('page1999').perform();
+  const filtered = await eventually(async () => {
+    const rows = await drawnRows(app);
+    return rows.some((row) => row.label === 'Page1999') && rows;
+  });
+  assert.ok(filtered[0].size < 2000, `${filtered[0].size} entries left`);
+  assert.ok(filtered.every((row) => row.description.startsWith('Page · ')));
+  const wanted = filtered.find((row) => row.label === 'Page1999');
+  assert.equal(wanted.description, 'Page · Module019/Pages');
+  let actions = app.driver.actions();
+  for (let i = 1; i < wanted.position; i++) actions = actions.sendKeys(Key.ARROW_DOWN);
+  await actions.perform();
+  assert.equal((await eventually(() => activeRow(app))).label, 'Page1999');
+  await app.driver.actions().sendKeys(Key.ENTER).perform();
+  await eventually(() => app.run(() => !document.querySelector('.quick-input-widget')));
+  assert.deepEqual(await eventually(() => app.run(() => window.openedWith)), [mpr, 'Module019.Page1999', 'page']);
+});
