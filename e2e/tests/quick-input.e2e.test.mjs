@@ -116,3 +116,47 @@ appTest('Search App Explorer on 6,020 entries: keys reach both ends, typing filt
   await eventually(() => app.run(() => !document.querySelector('.quick-input-widget')));
   assert.deepEqual(await eventually(() => app.run(() => window.openedWith)), [mpr, 'Module019.Page1999', 'page']);
 });
+
+appTest('the App Explorer on the same project draws only the rows in view of a long folder and opens the one clicked after scrolling', { args: [project], timeout: 120000 }, async (app) => {
+  await app.run(() => {
+    window.__qapWorkbench.registerCommand('qap.openMicroflow', (...args) => {
+      window.openedWith = [args[0].fsPath, ...args.slice(1)];
+    });
+  });
+  const explorerRows = () =>
+    app.run(() =>
+      [...document.querySelector('section.pane .tree').querySelectorAll('.tree-row')].map((row) => ({
+        label: row.querySelector('.row-label').textContent,
+        level: Number(row.getAttribute('aria-level')),
+        position: Number(row.getAttribute('aria-posinset')),
+        size: Number(row.getAttribute('aria-setsize')),
+      })),
+    );
+  const twistie = (label) =>
+    app.driver.executeScript(
+      (label) => [...document.querySelectorAll('section.pane .tree-row')].find((row) => row.querySelector('.row-label').textContent === label)?.querySelector('.twistie'),
+      label,
+    );
+  await eventually(async () => (await explorerRows(app)).some((row) => row.label === 'Module001'), { timeout: 30000 });
+  await (await twistie('Module001')).click();
+  await (await eventually(() => twistie('Flows'))).click();
+  const flows = await eventually(async () => {
+    const rows = await explorerRows(app);
+    return rows.some((row) => row.level === 3) && rows;
+  });
+  assert.ok(flows.length < 45, `${flows.length} rows in the DOM`);
+  assert.deepEqual(flows.find((row) => row.level === 3), { label: 'ACT_Flow0001', level: 3, position: 1, size: 100 });
+
+  // The last flow of the folder comes into view when the tree is scrolled down to it.
+  await app.driver.executeAsyncScript((done) => {
+    document.querySelector('section.pane .tree').scrollTop = 100 * 22;
+    requestAnimationFrame(() => setTimeout(done, 0));
+  });
+  const last = await eventually(async () => (await explorerRows(app)).find((row) => row.level === 3 && row.position === 100));
+  assert.equal(last.label, 'ACT_Flow1981');
+  const row = await app.driver.executeScript(() =>
+    [...document.querySelectorAll('section.pane .tree-row')].find((element) => element.querySelector('.row-label').textContent === 'ACT_Flow1961'),
+  );
+  await row.click();
+  assert.deepEqual(await eventually(() => app.run(() => window.openedWith)), [mpr, 'Module001.ACT_Flow1961', 'microflow']);
+});
