@@ -39,7 +39,7 @@ export class QuickInputWidget {
   matchOnDescription = false;
   validationMessage = '';
   buttons: QuickInputButton[] = [];
-  /** nothing puts the widget in input-box mode */
+  /** nothing puts the widget in input-box mode; a change is a new list of new items, as drawing keeps what it made for the old ones */
   items: QuickInputItem[] | undefined = [];
   selected = new Set<QuickInputItem>();
   active = 0;
