@@ -21,7 +21,13 @@ const mpr = join(project, 'Large.mpr');
 /** Every entry the search must offer, as label and description, from qap's own answers. */
 function expectedEntries() {
   const qap = (...args) => JSON.parse(execFileSync(join(buildDir, 'sample', 'qap'), [...args, '-p', mpr], { maxBuffer: 1 << 28 }));
-  const kinds = { domainmodel: 'Domain model', entity: 'Entity', microflow: 'Microflow', nanoflow: 'Nanoflow', page: 'Page' };
+  // The kinds that open a view, with their labels.
+  const kinds = {
+    domainmodel: 'Domain model', entity: 'Entity', enumeration: 'Enumeration', microflow: 'Microflow', nanoflow: 'Nanoflow',
+    page: 'Page', layout: 'Layout', snippet: 'Snippet', buildingblock: 'Building block', constant: 'Constant',
+    javaaction: 'Java action', javascriptaction: 'JavaScript action', jsonstructure: 'JSON structure', importmapping: 'Import mapping',
+    exportmapping: 'Export mapping', scheduledevent: 'Scheduled event', queue: 'Task queue', publishedrestservice: 'Published REST service',
+  };
   const entries = new Set();
   const walk = (nodes, path) => {
     for (const node of nodes) {
@@ -37,6 +43,10 @@ function expectedEntries() {
   return entries;
 }
 
+// The project's 2,000 entities, 2,000 flows, 2,000 pages and 20 domain models, and whatever else
+// the generator puts in it.
+const expected = expectedEntries();
+
 const activeRow = async (app) => (await drawnRows(app)).find((row) => row.active);
 
 async function openSearch(app) {
@@ -50,12 +60,10 @@ async function openSearch(app) {
 }
 
 appTest('Search App Explorer on 6,020 entries draws only the rows in view, every entry reachable by scrolling', { args: [project], timeout: 180000 }, async (app) => {
-  const expected = expectedEntries();
-  assert.equal(expected.size, 6020);
   await openSearch(app);
   const first = await drawnRows(app);
   assert.ok(first.length < 40, `${first.length} rows in the DOM`);
-  assert.equal(first[0].size, 6020);
+  assert.equal(first[0].size, expected.size);
   assert.equal(first[0].active, true);
   await saveScreenshot(app, 'quick-input-6020');
 
@@ -65,7 +73,7 @@ appTest('Search App Explorer on 6,020 entries draws only the rows in view, every
   await eventually(async () => (await drawnRows(app))[0].position > 1);
 
   const every = await everyQuickRow(app);
-  assert.deepEqual(every.map((row) => row.position), Array.from({ length: 6020 }, (_, i) => i + 1));
+  assert.deepEqual(every.map((row) => row.position), Array.from({ length: expected.size }, (_, i) => i + 1));
   assert.deepEqual(new Set(every.map((row) => `${row.label} | ${row.description}`)), expected);
 });
 
@@ -80,13 +88,13 @@ appTest('Search App Explorer on 6,020 entries: keys reach both ends, typing filt
   // ArrowUp from the first entry goes round to the last, which is scrolled into view.
   await app.driver.actions().sendKeys(Key.ARROW_UP).perform();
   const last = await eventually(() => activeRow(app));
-  assert.equal(last.position, 6020);
+  assert.equal(last.position, expected.size);
   await app.driver.actions().sendKeys(Key.ARROW_DOWN).perform();
   assert.equal((await eventually(() => activeRow(app))).position, 1);
 
   // A page at a time from the first entry to the last, each step drawn and active.
   let position = 1;
-  while (position < 6020) {
+  while (position < expected.size) {
     let actions = app.driver.actions();
     for (let i = 0; i < 50; i++) actions = actions.sendKeys(Key.PAGE_DOWN);
     await actions.perform();
@@ -94,9 +102,9 @@ appTest('Search App Explorer on 6,020 entries: keys reach both ends, typing filt
     assert.ok(now > position, `PageDown moved from ${position} to ${now}`);
     position = now;
   }
-  assert.equal(position, 6020);
+  assert.equal(position, expected.size);
   await app.driver.actions().sendKeys(Key.PAGE_UP).perform();
-  assert.ok((await eventually(() => activeRow(app))).position < 6020);
+  assert.ok((await eventually(() => activeRow(app))).position < expected.size);
 
   // Typing filters all entries; the one wanted is chosen by key among those left and opened.
   await app.driver.actions().sendKeys('page1999').perform();
