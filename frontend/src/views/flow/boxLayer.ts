@@ -62,6 +62,7 @@ interface Written {
   transform: string;
   menu: string;
   content: string;
+  tooltip: string;
 }
 
 export class BoxLayer {
@@ -134,31 +135,24 @@ export class BoxLayer {
 
   /** What must be done to show `box`, or nothing when its group shows it already. */
   private writer(box: FlowBox, studio: boolean): (() => void) | undefined {
-    let group = this.groups.get(box.id);
-    const tooltip = boxTooltip(box, this.handlers.summary);
-    const wanted: Written = {
-      classes: boxClasses(box, studio),
-      transform: `translate(${box.x},${box.y})`,
-      menu: this.handlers.menu(box),
-      content: contentKey(box, studio, tooltip),
-    };
-    const has = group && this.written.get(group);
-    if (group && has && has.classes === wanted.classes && has.transform === wanted.transform && has.content === wanted.content) {
+    const existing = this.groups.get(box.id);
+    const has = existing && this.written.get(existing);
+    // A box new to the drawing is worked out when its slice comes, not now.
+    let wanted = has ? this.wanted(box, studio) : undefined;
+    if (existing && has && wanted && has.classes === wanted.classes && has.transform === wanted.transform && has.content === wanted.content) {
       // Only the datum and the menu, which cost nothing to lay out.
-      this.shown.set(group, box);
+      this.shown.set(existing, box);
       if (has.menu !== wanted.menu) {
-        group.setAttribute('data-vscode-context', wanted.menu);
+        existing.setAttribute('data-vscode-context', wanted.menu);
         has.menu = wanted.menu;
       }
       return undefined;
     }
-    if (!group) {
-      group = this.create(box.id);
-      this.groups.set(box.id, group);
-    }
-    const target = group;
+    const target = existing ?? this.create(box.id);
+    this.groups.set(box.id, target);
     this.shown.set(target, box);
     return () => {
+      wanted ??= this.wanted(box, studio);
       const before = this.written.get(target);
       const layer = box.container ? this.containers : this.boxes;
       if (target.parentNode !== layer) layer.append(target);
@@ -168,11 +162,22 @@ export class BoxLayer {
       }
       if (before?.transform !== wanted.transform) target.setAttribute('transform', wanted.transform);
       if (before?.content !== wanted.content) {
-        fillBox(target, box, studio, this.icons, tooltip);
+        fillBox(target, box, studio, this.icons, wanted.tooltip);
         this.handlers.badges(target, box);
       }
       if (before?.menu !== wanted.menu) target.setAttribute('data-vscode-context', wanted.menu);
       this.written.set(target, wanted);
+    };
+  }
+
+  private wanted(box: FlowBox, studio: boolean): Written {
+    const tooltip = boxTooltip(box, this.handlers.summary);
+    return {
+      classes: boxClasses(box, studio),
+      transform: `translate(${box.x},${box.y})`,
+      menu: this.handlers.menu(box),
+      content: contentKey(box, studio, tooltip),
+      tooltip,
     };
   }
 

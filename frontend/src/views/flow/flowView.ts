@@ -8,16 +8,15 @@ import { NavigationHistory, showBackButton } from '../shared/history';
 import type { Box, Placement } from '../shared/zoomMath';
 import { setStatus, showError } from '../shared/status';
 import type { PostMessage } from '../shared/viewApi';
-import { NO_MENU, menuContextText } from '../overlay/menuContext';
-import type { Note } from '../overlay/notes';
 import type { OverlayLayer } from '../overlay/overlayLayer';
 import type { Drawing, FlowBox } from './boxes';
-import { renderDetails, stepRef } from './details';
+import { renderDetails } from './details';
 import { FlowDrawer } from './draw';
 import { hasStoredLayout, type FlowDocument, type FlowStep } from './flowDocument';
 import type { Mode } from './graph';
-import { flowRef, renderButtons, renderHeader, type LayoutChoice } from './header';
+import { renderButtons, renderHeader, type LayoutChoice } from './header';
 import type { FlowLayouts } from './layout';
+import { StepNotes } from './stepNotes';
 
 /** What the history keeps of a flow the user left. */
 export interface LeftFlow {
@@ -55,11 +54,11 @@ export class FlowView {
   private steps = new Map<string, FlowStep>();
   /** The layout the user's last change started. */
   private pendingLayout: Promise<void> = Promise.resolve();
-  /** The steps by lower-cased id: notes name steps without regard to case. */
-  private stepsByKey = new Map<string, FlowStep>();
+  private readonly notes: StepNotes;
   private boxOfStep = new Map<string, FlowBox>();
 
   constructor(private readonly parts: FlowViewParts) {
+    this.notes = new StepNotes(parts.overlay);
     this.drawer = new FlowDrawer(parts.frame, {
       click: (box) => this.clickBox(box),
       doubleClick: (box) => {
@@ -69,8 +68,8 @@ export class FlowView {
         if (box.calls) this.open(box.calls);
       },
       summary: (id) => this.steps.get(id)?.summary ?? id,
-      badges: (group, box) => this.badges(group, box),
-      menu: (box) => this.menu(box),
+      badges: (group, box) => this.notes.badges(group, box),
+      menu: (box) => this.notes.boxMenu(box),
     });
   }
 
@@ -99,7 +98,7 @@ export class FlowView {
     }
     this.flow = flow;
     this.steps = new Map(flow.steps.map((step) => [step.id, step]));
-    this.stepsByKey = new Map(flow.steps.map((step) => [step.id.toLowerCase(), step]));
+    this.notes.show(flow);
     if (this.selected !== undefined && !this.steps.has(this.selected)) this.selected = undefined;
     for (const id of [...this.unfolded]) if (!this.steps.has(id)) this.unfolded.delete(id);
     // The layout runs in its worker while the header and the details are written.
@@ -285,7 +284,7 @@ export class FlowView {
     const step = this.selected === undefined ? undefined : this.steps.get(this.selected);
     renderDetails(pane, this.flow, step, {
       overlay: this.parts.overlay,
-      moved: this.moved,
+      moved: this.notes.moved,
       actions: {
         clearSelection: () => this.select(undefined),
         openFlow: (name) => this.open(name),
@@ -294,40 +293,9 @@ export class FlowView {
     }, fromTop);
   }
 
-  /** A step note was written for a caption the step no longer has. */
-  private readonly moved = (note: Note): boolean => {
-    const { ref } = note;
-    if (ref.kind !== 'step' || ref.hint === undefined || ref.step === undefined) return false;
-    const step = this.stepsByKey.get(ref.step.toLowerCase());
-    return step !== undefined && step.summary.trim() !== ref.hint.trim();
-  };
-
-  private badges(group: SVGGElement, box: FlowBox): void {
-    const flow = this.flow;
-    if (!flow) return;
-    const notes = box.steps.flatMap((id) => {
-      const step = this.steps.get(id);
-      return step ? this.parts.overlay.on(stepRef(flow, step)) : [];
-    });
-    if (notes.length) this.parts.overlay.svgBadges(group, notes, box.width + 4, -4, this.moved);
-  }
-
-  private menu(box: FlowBox): string {
-    const flow = this.flow;
-    const step = box.steps.length === 1 && box.kind !== 'technical' ? this.steps.get(box.steps[0]) : undefined;
-    if (!flow || !step) return JSON.stringify(NO_MENU);
-    const ref = stepRef(flow, step);
-    return menuContextText({ section: 'step', ref, name: '', notes: this.parts.overlay.on(ref), calls: step.calls ?? undefined, entity: step.entities[0] });
-  }
-
   private renewFlowMenu(): void {
-    const flow = this.flow;
-    if (!flow) return;
-    const ref = flowRef(flow);
-    this.parts.frame.svg.setAttribute(
-      'data-vscode-context',
-      menuContextText({ section: 'flow', ref, name: flow.qualifiedName, notes: this.parts.overlay.on(ref) }),
-    );
+    const menu = this.notes.flowMenu();
+    if (menu) this.parts.frame.svg.setAttribute('data-vscode-context', menu);
   }
 }
 

@@ -182,4 +182,27 @@ suite('the flow view', () => {
     await handle({ type: 'flow', flow: null });
     assert.deepEqual([$('#status').textContent, $('#status').classList.contains('error'), $('#name').textContent], ['QAP gave no flow to show.', true, 'SUB_Total']);
   });
+
+  test('badges: the notes of every step of a box, "?" where the caption changed since; menus follow the overlays', async () => {
+    const { handle, box } = view();
+    await handle({ type: 'flow', flow: total, mode: 'logic', layout: 'auto', width: null });
+    const step = (id: string, hint: string) => ({ kind: 'step', name: 'sales.act_order_total', step: id.toUpperCase(), hint });
+    await handle({
+      type: 'overlays',
+      overlays: {
+        plans: [{ story: 'S-1', title: 'Totals', items: [{ text: 'Check', line: 3, refs: [step('call', '<img src=x onerror="window.hit=1"> the total')] }] }],
+        annotations: [
+          { target: step('t2', 'Create $Total'), text: 'One' },
+          { target: step('t3', 'Create the count'), text: 'Two' },
+        ],
+        show: { plans: true, annotations: true },
+      },
+    });
+    // The chain t1–t3 carries both annotations; one was written for another caption.
+    const chainBadges = [...box('t1').querySelectorAll('.overlay-badge')].map((badge) => [badge.getAttribute('class'), badge.textContent]);
+    assert.deepEqual(chainBadges, [['overlay-badge annotation moved', '?']]);
+    const callBadge = box('call').querySelector('.overlay-badge')!;
+    assert.deepEqual([callBadge.getAttribute('class'), callBadge.textContent], ['overlay-badge plan clickable', '1']);
+    assert.equal(JSON.parse(box('call').getAttribute('data-vscode-context')!).qapPlanned, true);
+  });
 });
