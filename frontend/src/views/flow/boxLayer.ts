@@ -212,7 +212,9 @@ export class BoxLayer {
   private schedule(): void {
     if (this.scheduled) return;
     this.scheduled = true;
-    void nextFrame().then(() => {
+    // The slice runs in a task of its own after the frame, so that input and the workbench get
+    // their turn between two paints instead of one paint following the other.
+    void nextFrame().then(() => new Promise<void>((resolve) => setTimeout(resolve, 0))).then(() => {
       this.scheduled = false;
       for (const write of this.queue.splice(0, SLICE)) write();
       if (this.queue.length) this.schedule();

@@ -25,9 +25,13 @@ export function stepRef(flow: FlowDocument, step: FlowStep) {
   return { kind: 'step', name: flow.qualifiedName, step: step.id, ...(step.summary ? { hint: step.summary } : {}) };
 }
 
+/** Where each pane was last scrolled to, from its own scroll events. */
+const scrolledTo = new WeakMap<HTMLElement, number>();
+
 /**
- * Fills the pane. The pane keeps its scroll position unless `fromTop`: neither reading nor setting
- * it is needed for that, and either would lay out the whole page at once, a new drawing included.
+ * Fills the pane. The pane keeps its scroll position unless `fromTop`. Reading or setting the
+ * position lays out the whole page at once (the workbench around the frame too), so the position
+ * is known from the pane's scroll events and set only when the pane is not at the top already.
  */
 export function renderDetails(
   pane: HTMLElement,
@@ -36,8 +40,15 @@ export function renderDetails(
   context: DetailsContext,
   fromTop = false,
 ): void {
+  if (!scrolledTo.has(pane)) {
+    scrolledTo.set(pane, 0);
+    pane.addEventListener('scroll', () => scrolledTo.set(pane, pane.scrollTop), { passive: true });
+  }
   pane.replaceChildren(...(flow ? (step ? stepDetails(flow, step, context) : flowDetails(flow, context)) : []));
-  if (fromTop) pane.scrollTop = 0;
+  if (fromTop && scrolledTo.get(pane) !== 0) {
+    pane.scrollTop = 0;
+    scrolledTo.set(pane, 0);
+  }
 }
 
 function stepDetails(flow: FlowDocument, step: FlowStep, { overlay, moved, actions }: DetailsContext): HTMLElement[] {

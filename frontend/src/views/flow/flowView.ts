@@ -5,7 +5,7 @@ import type { ZoomTransform } from 'd3-zoom';
 import type { DiagramFrame } from '../shared/diagramFrame';
 import { find } from '../shared/dom';
 import { NavigationHistory, showBackButton } from '../shared/history';
-import type { Box, Placement } from '../shared/zoomMath';
+import type { Box, Placement, Size } from '../shared/zoomMath';
 import { setStatus, showError } from '../shared/status';
 import type { PostMessage } from '../shared/viewApi';
 import type { OverlayLayer } from '../overlay/overlayLayer';
@@ -225,14 +225,16 @@ export class FlowView {
       if (find('#status')?.textContent === LAYING_OUT) setStatus('');
     }
     if (!drawing || flow !== this.flow) return;
-    // Read before the new boxes go in: reading a size lays out everything that changed.
+    // Read before the view moves and the new boxes go in: a size read after either lays out
+    // everything that changed, and a new zoom restyles every box.
     const top = barBottom() + 20;
+    const size = this.parts.frame.size();
     this.drawing = drawing;
     this.boxOfStep = new Map();
     for (const box of drawing.boxes) for (const id of box.steps) this.boxOfStep.set(id, box);
     this.settle(settle, drawing, anchorBefore, top);
     // What is in view is drawn now; the rest follows a slice per frame.
-    this.drawer.draw(drawing, this.view()).catch((error: unknown) => showError(String(error)));
+    this.drawer.draw(drawing, this.view(size)).catch((error: unknown) => showError(String(error)));
     this.drawer.highlight(this.selectedBox()?.id);
   }
 
@@ -256,8 +258,7 @@ export class FlowView {
   }
 
   /** The part of the drawing in view, in diagram units. */
-  private view(): Box | undefined {
-    const { width, height } = this.parts.frame.size();
+  private view({ width, height }: Size): Box | undefined {
     if (!(width > 0 && height > 0)) return undefined;
     const { x, y, k } = this.parts.frame.transform;
     return { x: -x / k, y: -y / k, width: width / k, height: height / k };
