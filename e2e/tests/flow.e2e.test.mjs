@@ -1,7 +1,8 @@
 // The microflow and nanoflow view in the real application with the sample qap: a technical chain
-// folded and unfolded, D and L, the Studio Pro layout, a called flow opened and Alt+Left back to
-// the same selection and zoom, captions and expressions that hold markup shown as text, and a
-// flow of 300 steps that says it is being laid out while the workbench keeps answering.
+// folded and unfolded with the picture held still, D and L, Fit below the bar, the Studio Pro
+// layout, a called flow opened and Alt+Left back to the same selection and zoom, captions and
+// expressions that hold markup shown as text, and a flow of 300 steps that says it is being laid
+// out while the workbench keeps answering.
 // Every test works on a fresh copy of the sample project.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -57,8 +58,16 @@ appTest(
     assert.equal(await inView(app, () => document.querySelector('#fold').hidden), true);
     assert.ok(!(await boxIds(app)).includes('s3'));
 
+    const corner = () => inView(app, () => {
+      const rect = document.querySelector('#diagram g.box[data-id="s2"] .body').getBoundingClientRect();
+      return [Math.round(rect.left), Math.round(rect.top)];
+    });
+    const chainCorner = await corner();
     await clickBox(app, 's2');
     await eventuallyInView(app, () => ['s2', 's3', 's4'].every((id) => document.querySelector(`#diagram g.box[data-id="${id}"] .body`)) && !document.querySelector('#fold').hidden);
+    // The picture stays put: the chain's first step is where the folded chain was.
+    const [left, top] = await corner();
+    assert.ok(Math.abs(left - chainCorner[0]) <= 1 && Math.abs(top - chainCorner[1]) <= 1, JSON.stringify([chainCorner, [left, top]]));
     assert.equal(await inView(app, () => document.querySelector('#diagram g.box[data-id="s3"]').classList.contains('technical')), false);
 
     await press(app, 'd');
@@ -107,6 +116,12 @@ appTest(
   async (app) => {
     await openFlow(app, historyProject.mpr, 'Sales.ACT_Order_Submit');
     await fitAll(app);
+    // Fit keeps the bar's height and 20 more free above the flow.
+    const [barBottom, highest] = await inView(app, () => [
+      document.querySelector('#bar').getBoundingClientRect().bottom,
+      Math.min(...[...document.querySelectorAll('#diagram g.box .body')].map((body) => body.getBoundingClientRect().top)),
+    ]);
+    assert.ok(highest >= barBottom + 19, JSON.stringify({ barBottom, highest }));
     await clickBox(app, 's6');
     await eventuallyInView(app, () => document.querySelector('#diagram g.box[data-id="s6"]').classList.contains('selected') && document.querySelector('#details h2').textContent === 'Calculate the total');
     await clickButton(app, '#zoom-in');
