@@ -2,6 +2,7 @@
 // overlay data as the host sends it, read defensively (it comes from files that people and
 // assistants write), the notes on each element by match key, and the notes' texts.
 import { asModelRef, referenceKey, type ModelRef } from '../../common/references';
+import { asRecord, list, text } from '../shared/values';
 
 export interface PlanItem {
   readonly text: string;
@@ -131,16 +132,4 @@ export function annotationText(annotation: Annotation): string {
 /** The first plan note among the notes: what a click opens. */
 export function firstPlanNote(notes: readonly Note[]): PlanNote | undefined {
   return notes.find((note): note is PlanNote => note.layer === 'plan');
-}
-
-function asRecord(value: unknown): Record<string, unknown> {
-  return value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
-}
-
-function list(value: unknown): unknown[] {
-  return Array.isArray(value) ? value : [];
-}
-
-function text(value: unknown): string {
-  return typeof value === 'string' ? value : '';
 }
