@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (path == "file" && response.status == 200) {
         FUZZ_CHECK(body == fixture.state || body == fixture.notes);
     }
+    // What comes from the data folder is sandboxed and never a script; nothing else is.
+    FUZZ_CHECK(response.fromDataFolder == (path == "file"));
+    if (response.fromDataFolder) FUZZ_CHECK(response.contentType.find("javascript") == std::string_view::npos);
     if (response.status == 403) FUZZ_CHECK(path == "file" && body == "Forbidden");
     if (response.status == 404) FUZZ_CHECK(body == "Not found");
     return 0;

@@ -125,6 +125,8 @@ TEST(FileRoute, ServesOnlyFilesInsideTheDataFolder) {
     const std::string shot = temp.write("Korvane Companion/feedback/shot one.PNG", "png-bytes");
     temp.write("Korvane Companion/data.JSON", "{}");
     temp.write("Korvane Companion/README", "plain");
+    temp.write("Korvane Companion/feedback/run.js", "alert(1)");
+    temp.write("Korvane Companion/feedback/page.html", "<script>alert(1)</script>");
     const std::string outside = temp.write("outside.txt", "secret");
     std::filesystem::create_symlink(outside, storage + "/leak.txt");
     std::filesystem::create_directory_symlink(temp.path(), storage + "/up");
@@ -158,13 +160,34 @@ TEST(FileRoute, ServesOnlyFilesInsideTheDataFolder) {
         {base + "?path=" + encode(storage + "/leak.txt"), 403, "Forbidden", "text/plain"},
         {base + "?path=" + encode(storage + "/up/outside.txt"), 403, "Forbidden", "text/plain"},
         {base + "?path=" + encode(storage + "/readme-link"), 200, "plain", "application/octet-stream"},
+        // A script goes out as text; a page goes out as one, but sandboxed (below).
+        {base + "?path=" + encode(storage + "/feedback/run.js"), 200, "alert(1)", "text/plain; charset=utf-8"},
+        {base + "?path=" + encode(storage + "/feedback/page.html"), 200, "<script>alert(1)</script>",
+         "text/html; charset=utf-8"},
     };
     for (const auto& c : cases) {
         const auto response = get(*context, c.uri);
         EXPECT_EQ(response.status, c.status) << c.uri;
         EXPECT_EQ(response.body(), c.body) << c.uri;
         EXPECT_EQ(response.contentType, c.type) << c.uri;
+        EXPECT_TRUE(response.fromDataFolder) << c.uri;
     }
+}
+
+TEST(FileRoute, OnlyItsAnswersCarryTheSandboxAndNoSniffHeaders) {
+    // Every other answer keeps exactly the two headers.
+    auto context = makeContext("/nonexistent/storage", std::make_shared<ScriptLog>());
+    for (const char* uri : {"qap://qap.localhost/", "qap://qap.localhost/workbench.js", "qap://qap.localhost/env.js",
+                            "qap://qap.localhost/dist/webview.js", "qap://qap.localhost/nothing",
+                            "qap://qap.localhost/files?path=/nonexistent/storage/x"}) {
+        EXPECT_FALSE(get(*context, uri).fromDataFolder) << uri;
+    }
+    EXPECT_TRUE(get(*context, "qap://qap.localhost/file").fromDataFolder);
+    ASSERT_EQ(std::size(kDataFolderHeaders), 2u);
+    EXPECT_EQ(kDataFolderHeaders[0].name, "Content-Security-Policy");
+    EXPECT_EQ(kDataFolderHeaders[0].value, "sandbox; default-src 'none'");
+    EXPECT_EQ(kDataFolderHeaders[1].name, "X-Content-Type-Options");
+    EXPECT_EQ(kDataFolderHeaders[1].value, "nosniff");
 }
 
 TEST(FileRoute, DecodesPlusPercentAndLonePercent) {

@@ -70,6 +70,21 @@ TEST(ReadRequest, DropsMessagesNestedTooDeeply) {
     EXPECT_FALSE(readRequest(request(100000))) << "copying this state once crashed the host";
 }
 
+TEST(BridgeSender, OnlyTheWorkbenchPageMayAsk) {
+    for (const char* uri : {"qap://qap.localhost/index.html", "qap://qap.localhost/", "qap://qap.localhost",
+                            "qap://qap.localhost//index.html", "qap://qap.localhost/index.html?x=1#top",
+                            "qap://qap.localhost?x", "qap://qap.localhost#x"}) {
+        EXPECT_TRUE(isBridgeSender(uri)) << uri;
+    }
+    for (const char* uri :
+         {"qap://qap.localhost/file?path=/home/u/.config/Korvane%20Companion/page.html", "qap://qap.localhost/env.js",
+          "qap://qap.localhost/Index.html", "qap://qap.localhost/dist/index.html", "qap://qap.localhost.example/",
+          "qap://qap.localhost:8080/index.html", "qap://other/index.html", "https://qap.localhost/index.html",
+          "about:blank", "about:srcdoc", ""}) {
+        EXPECT_FALSE(isBridgeSender(uri)) << uri;
+    }
+}
+
 TEST(AnswerScripts, SpliceValuesAsJavaScript) {
     EXPECT_EQ(replyScript(3, Json(nullptr)), "window.__host.reply(3, true, null)");
     EXPECT_EQ(replyScript(4, Json::parse(R"({"b":1,"a":"x\ny\"z"})")),

@@ -76,3 +76,18 @@ export async function inView(app, body, ...args) {
 export function eventuallyInView(app, probe, options, ...args) {
   return eventually(() => inView(app, probe, ...args), options);
 }
+
+/**
+ * Clicks, as the user's pointer does (through the driver), the element that `find` (a function
+ * run inside the showing view's frame) gives once it gives one.
+ */
+export async function clickInView(app, find, ...args) {
+  const frame = await activeFrame(app);
+  await app.driver.switchTo().frame(frame);
+  try {
+    const target = await eventually(() => app.driver.executeScript(find, ...args));
+    await target.click();
+  } finally {
+    await app.driver.switchTo().defaultContent();
+  }
+}

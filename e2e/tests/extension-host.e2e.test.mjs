@@ -1,5 +1,5 @@
 // The extension interface in the real application: settings and the state file, the settings
-// page, view panels and their frames, and file-system watchers fed by the host's watcher.
+// page, and file-system watchers fed by the host's watcher.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -62,74 +62,7 @@ appTest('a settings change survives a reload through the state file', async (app
   assert.equal(await app.run(() => document.getElementById('qap.refreshOnSave').checked), false);
 });
 
-/** Opens a panel whose view echoes every message it gets back to the extension. */
-const openEchoPanel = (app) =>
-  app.run(() => {
-    const { vscode } = window.__qapWorkbench;
-    const panel = vscode.window.createWebviewPanel('qap.domainModel', 'Echo', -1, { enableScripts: true });
-    window.echoes = [];
-    window.disposed = 0;
-    panel.webview.onDidReceiveMessage((message) => window.echoes.push(message));
-    panel.onDidDispose(() => window.disposed++);
-    const nonce = 'e2e0123456789abcdef0123456789abc';
-    panel.webview.html = `<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src ${panel.webview.cspSource}; script-src 'nonce-${nonce}';">
-<title>Echo</title>
-</head>
-<body>
-<div id="box" data-vscode-context='{"webviewSection":"module","qapModule":"Sales"}'><p id="inner" data-vscode-context='{"webviewSection":"entity","qapName":"Sales.Order"}'>Order</p></div>
-<script nonce="${nonce}">
-  const api = acquireVsCodeApi();
-  window.addEventListener('message', (event) => api.postMessage({ echo: event.data }));
-  api.postMessage({ type: 'ready', dark: document.body.classList.contains('vscode-dark'),
-    foreground: getComputedStyle(document.documentElement).getPropertyValue('--vscode-foreground').trim() });
-</script>
-</body>
-</html>`;
-    for (let i = 1; i <= 5; i++) void panel.webview.postMessage({ type: 'step', i, uri: vscode.Uri.file('/p/App.mpr') });
-    window.echoPanel = panel;
-  });
-
-appTest('a panel frame gets the messages posted right after its html, in order, and its key and menu requests reach the workbench', async (app) => {
-  await waitForWorkbench(app);
-  await openEchoPanel(app);
-  const echoes = await eventually(async () => {
-    const got = await app.run(() => window.echoes);
-    return got.length === 6 && got;
-  });
-  assert.deepEqual(echoes[0], { type: 'ready', dark: true, foreground: '#cccccc' });
-  assert.deepEqual(
-    echoes.slice(1).map((message) => message.echo),
-    [1, 2, 3, 4, 5].map((i) => ({ type: 'step', i, uri: { scheme: 'file', path: '/p/App.mpr', fsPath: '/p/App.mpr' } })),
-  );
-  assert.equal(await app.run(() => document.querySelector('#tabs .tab.active .tab-icon .codicon-type-hierarchy') !== null), true);
-
-  // A right click in the frame opens the workbench's menu for the merged record.
-  const frame = await app.driver.findElement({ css: 'iframe.webview' });
-  await app.driver.switchTo().frame(frame);
-  const inner = await app.driver.findElement({ id: 'inner' });
-  await app.driver.actions().contextClick(inner).perform();
-  await app.driver.switchTo().defaultContent();
-  const labels = await eventually(() =>
-    app.run(() => {
-      const menu = document.querySelector('.context-menu');
-      return menu && [...menu.querySelectorAll('.label')].map((label) => label.textContent);
-    }),
-  );
-  assert.deepEqual(labels, ['Show Details', 'Show Only This and Its Links', 'Open Security of This Module', 'Copy Name']);
-  await saveScreenshot(app, 'panel-menu');
-
-  // A press in the view closes the menu; Ctrl+W typed in the view closes its tab.
-  await app.driver.switchTo().frame(frame);
-  await app.driver.findElement({ id: 'box' }).click();
-  await app.driver.switchTo().defaultContent();
-  await eventually(() => app.run(() => !document.querySelector('.context-menu')));
-  await xKeys(app, 'ctrl+w');
-  await eventually(() => app.run(() => document.querySelectorAll('#tabs .tab').length === 0));
-  assert.equal(await app.run(() => window.disposed), 1);
-});
+// View panels and their frames: tests/frame-isolation.e2e.test.mjs.
 
 appTest(
   'a watcher hears the host report a matching file of the open folder',

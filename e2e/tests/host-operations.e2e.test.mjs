@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { appTest, eventually } from '../harness/app-test.mjs';
+import { fakeLauncher } from '../harness/launcher.mjs';
 import { buildDir } from '../harness/paths.mjs';
 
 const run = promisify(execFile);
@@ -132,24 +133,8 @@ appTest('findFiles lists the project files below a folder', { args: [project('Fo
   assert.deepEqual(await hostCall(app, 'findFiles', { extension: '.mpr' }), { ok: false, message: 'root is missing' });
 });
 
-// A stand-in for the system's browser and file viewer: records what it is asked to open.
-function fakeLauncher() {
-  const dir = mkdtempSync(join(scratch, 'launcher-'));
-  const record = join(dir, 'opened.txt');
-  const script = join(dir, 'open.sh');
-  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
-  chmodSync(script, 0o755);
-  mkdirSync(join(dir, 'data', 'applications'), { recursive: true });
-  const types = ['x-scheme-handler/https', 'x-scheme-handler/http', 'x-scheme-handler/mailto', 'text/plain'];
-  writeFileSync(join(dir, 'data', 'applications', 'korvane-test-open.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Test opener\nExec=${script} %u\nMimeType=${types.join(';')};\nNoDisplay=true\n`);
-  mkdirSync(join(dir, 'config'), { recursive: true });
-  writeFileSync(join(dir, 'config', 'mimeapps.list'),
-    `[Default Applications]\n${types.map((t) => `${t}=korvane-test-open.desktop`).join('\n')}\n`);
-  return { record, env: { XDG_DATA_DIRS: `${join(dir, 'data')}:/usr/share`, XDG_CONFIG_DIRS: join(dir, 'config') } };
-}
-const launcher = fakeLauncher();
-const opened = () => (existsSync(launcher.record) ? readFileSync(launcher.record, 'utf8').split('\n').filter(Boolean) : []);
+const launcher = fakeLauncher(scratch);
+const opened = launcher.opened;
 
 appTest('openExternal and openPath refuse what is not theirs and hand on the rest', { env: launcher.env, files: { 'exports/notes.txt': 'saved' } }, async (app) => {
   await waitForPage(app);

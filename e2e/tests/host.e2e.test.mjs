@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { appTest, eventually } from '../harness/app-test.mjs';
-import { repoRoot } from '../harness/paths.mjs';
+import { buildDir, repoRoot } from '../harness/paths.mjs';
 
 const waitForPage = (app) => eventually(() => app.run(() => document.readyState === 'complete' && !!window.__host));
 
@@ -89,7 +89,7 @@ appTest('links to outside addresses do not navigate; about:blank does', async (a
 });
 
 const routeCases = {
-  files: { 'served.json': '{"served":true}', 'sub/readme': 'plain' },
+  files: { 'served.json': '{"served":true}', 'sub/readme': 'plain', 'sub/run.js': 'alert(1)' },
 };
 
 appTest('the private scheme serves assets and the data folder', routeCases, async (app) => {
@@ -99,7 +99,8 @@ appTest('the private scheme serves assets and the data folder', routeCases, asyn
     const origin = location.origin;
     const probe = async (path) => {
       const response = await fetch(origin + path);
-      return { status: response.status, type: response.headers.get('content-type'), cache: response.headers.get('cache-control'), body: await response.text() };
+      const headers = [...response.headers.keys()].sort();
+      return { status: response.status, type: response.headers.get('content-type'), cache: response.headers.get('cache-control'), body: await response.text(), headers };
     };
     const enc = encodeURIComponent;
     const cased = storage.replace('Korvane Companion', 'korvane companion');
@@ -118,11 +119,21 @@ appTest('the private scheme serves assets and the data folder', routeCases, asyn
       folder: await probe(`/file?path=${enc(storage)}`),
       missing: await probe(`/file?path=${enc(`${storage}/nothing.png`)}`),
       otherCase: await probe(`/file?path=${enc(`${cased}/served.json`)}`),
+      dataScript: await probe(`/file?path=${enc(`${storage}/sub/run.js`)}`),
     };
   }, storage);
 
+  // Every answer carries exactly its two headers, but the file route's, which also sandbox it.
+  const fileRoute = new Set(['noQuery', 'noPath', 'served', 'plain', 'outside', 'folder', 'missing', 'otherCase', 'dataScript']);
+  for (const [name, result] of Object.entries(results)) {
+    if (name === 'origin') continue;
+    const headers = fileRoute.has(name) ? ['cache-control', 'content-security-policy', 'content-type', 'x-content-type-options'] : ['cache-control', 'content-type'];
+    assert.deepEqual(result.headers, headers, name);
+    delete result.headers;
+  }
   assert.equal(results.origin, 'qap://qap.localhost');
-  const index = readFileSync(join(repoRoot, 'frontend', 'static', 'index.html'), 'utf8');
+  assert.deepEqual(results.dataScript, { status: 200, type: 'text/plain; charset=utf-8', cache: 'no-store', body: 'alert(1)' });
+  const index = readFileSync(join(buildDir, 'frontend', 'index.html'), 'utf8');
   for (const name of ['bare', 'index', 'query']) {
     assert.equal(results[name].status, 200, name);
     assert.equal(results[name].type, 'text/html; charset=utf-8', name);

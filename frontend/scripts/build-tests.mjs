@@ -3,6 +3,7 @@ import * as esbuild from 'esbuild';
 import { readdirSync, rmSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { frameScriptDefine, webviewFrameScript } from './frame-script.mjs';
 import { platformAliases } from './platform-modules.mjs';
 import { elkWorkerSource } from './view-entries.mjs';
 
@@ -35,4 +36,5 @@ await esbuild.build({
   logLevel: 'warning',
   alias,
   plugins: [elkWorkerSource(root)],
+  define: frameScriptDefine(await webviewFrameScript(root)),
 });

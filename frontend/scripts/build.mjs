@@ -5,6 +5,7 @@ import * as esbuild from 'esbuild';
 import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { frameScriptDefine, HASH_PLACEHOLDER, webviewFrameScript } from './frame-script.mjs';
 import { platformAliases } from './platform-modules.mjs';
 import { elkWorkerSource, styleSections, viewBoundary, viewEntries } from './view-entries.mjs';
 
@@ -15,6 +16,10 @@ const out = resolve(outIndex >= 0 ? process.argv[outIndex + 1] : join(root, 'out
 mkdirSync(join(out, 'media'), { recursive: true });
 mkdirSync(join(out, 'dist'), { recursive: true });
 cpSync(join(root, 'static'), out, { recursive: true });
+const frame = await webviewFrameScript(root);
+const page = readFileSync(join(root, 'static/index.html'), 'utf8');
+if (page.split(HASH_PLACEHOLDER).length !== 2) throw new Error(`index.html's policy must hold ${HASH_PLACEHOLDER} once`);
+writeFileSync(join(out, 'index.html'), page.replace(HASH_PLACEHOLDER, frame.source));
 const codicons = join(root, 'node_modules/@vscode/codicons/dist');
 cpSync(join(codicons, 'codicon.css'), join(out, 'codicon.css'));
 cpSync(join(codicons, 'codicon.ttf'), join(out, 'codicon.ttf'));
@@ -31,6 +36,7 @@ await esbuild.build({
   legalComments: 'none',
   logLevel: 'warning',
   alias,
+  define: frameScriptDefine(frame),
 });
 
 await esbuild.build({

@@ -29,6 +29,13 @@ int hexValue(char c) {
     return -1;
 }
 
+// A script from the data folder goes out as text: with "nosniff" no page can then run it, even
+// one whose policy allows scripts of the private origin.
+std::string_view dataFolderContentType(std::string_view path) {
+    const std::string_view type = contentTypeFor(path);
+    return type == contentTypeFor(".js") ? std::string_view("text/plain; charset=utf-8") : type;
+}
+
 SchemeResponse fileRoute(const HostContext& context, const std::optional<std::string>& query) {
     if (!query) return forbidden();
     std::optional<std::string_view> encoded;
@@ -54,8 +61,14 @@ SchemeResponse fileRoute(const HostContext& context, const std::optional<std::st
     if (file.verdict == FileInside::Verdict::Outside) return forbidden();
     if (file.verdict != FileInside::Verdict::Opened) return notFound();
     SchemeResponse response;
-    response.contentType = contentTypeFor(path);
+    response.contentType = dataFolderContentType(path);
     response.ownedBody = std::move(file.bytes);
+    return response;
+}
+
+SchemeResponse fileRouteAnswer(const HostContext& context, const std::optional<std::string>& query) {
+    SchemeResponse response = fileRoute(context, query);
+    response.fromDataFolder = true;
     return response;
 }
 
@@ -97,18 +110,20 @@ std::string decodeQueryComponent(std::string_view text) {
     return out;
 }
 
-SchemeResponse handleSchemeRequest(const HostContext& context, const SchemeRequest& request) {
-    std::string_view path = request.path;
+std::string_view routedPath(std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return path.empty() ? std::string_view("index.html") : path;
+}
 
-    if (path.empty()) path = "index.html";
+SchemeResponse handleSchemeRequest(const HostContext& context, const SchemeRequest& request) {
+    const std::string_view path = routedPath(request.path);
     if (path == "env.js") {
         SchemeResponse response;
         response.contentType = "text/javascript; charset=utf-8";
         response.ownedBody = "window.__qapEnv = " + writeJson(environmentRecord(context)) + ";";
         return response;
     }
-    if (path == "file") return fileRoute(context, request.query);
+    if (path == "file") return fileRouteAnswer(context, request.query);
     if (const Asset* asset = findAsset(path)) return staticResponse(200, asset->contentType, asset->bytes);
     return notFound();
 }

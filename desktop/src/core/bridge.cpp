@@ -3,7 +3,9 @@
 #include <set>
 #include <system_error>
 
+#include "asset_server.hpp"
 #include "dispatch.hpp"
+#include "origin.hpp"
 #include "request_threads.hpp"
 
 namespace korvane {
@@ -35,6 +37,14 @@ std::optional<BridgeRequest> readRequest(std::string_view text) {
     request.op = op->get<std::string>();
     request.args = std::move(*args);
     return request;
+}
+
+bool isBridgeSender(std::string_view pageUri) {
+    if (!pageUri.starts_with(kPrivateOrigin)) return false;
+    const std::string_view rest = pageUri.substr(kPrivateOrigin.size());
+    // "qap://qap.localhost.example/" or "qap://qap.localhost:8080/" are other origins.
+    if (!rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#') return false;
+    return routedPath(schemeRequestFromUri(pageUri).path) == "index.html";
 }
 
 // Written in one piece: an answer can be tens of megabytes, and every copy of it shows.

@@ -23,6 +23,11 @@ struct BridgeRequest {
 // are ignored. Anything else is unreadable.
 std::optional<BridgeRequest> readRequest(std::string_view text);
 
+// Whether the main frame's document at `pageUri` may use the bridge: only the workbench page, the
+// private origin's index.html (also reached as the bare origin, with any query or fragment).
+// Anything else the web view may show, such as a file of the data folder, may not.
+bool isBridgeSender(std::string_view pageUri);
+
 // "window.__host.reply(<id>, <ok>, <value>)", the value being the result or the error text.
 std::string replyScript(uint64_t id, const Result<Json>& result);
 

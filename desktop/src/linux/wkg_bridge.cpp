@@ -7,17 +7,39 @@
 namespace korvane::platform {
 namespace {
 
-// window.ipc for every document, frozen so that page code cannot replace postMessage.
+// The bridge lives in a script world of its own, injected into the top frame only: no view frame
+// and no script of the page can see its message handler. The page's window.ipc (top frame only,
+// frozen so that page code cannot replace postMessage) hands each request to it as a DOM event on
+// the page's own document, which the sandboxed view frames cannot reach.
+constexpr const char* kBridgeWorld = "korvane-bridge";
+
 constexpr const char* kIpcScript = R"JS((() => {
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const channel = handlers && handlers.ipc;
-  if (!channel || window.ipc) return;
-  const post = channel.postMessage.bind(channel);
+  if (window.ipc) return;
+  const page = document;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const Request = CustomEvent;
   Object.defineProperty(window, 'ipc', {
-    value: Object.freeze({ postMessage(text) { post(String(text)); } }),
+    value: Object.freeze({ postMessage(text) { dispatch.call(page, new Request('korvane-ipc', { detail: String(text) })); } }),
     writable: false, configurable: false, enumerable: false,
   });
 })();)JS";
+
+constexpr const char* kBridgeScript = R"JS((() => {
+  const channel = window.webkit.messageHandlers.ipc;
+  document.addEventListener('korvane-ipc', (event) => {
+    if (typeof event.detail === 'string') channel.postMessage(event.detail);
+  });
+})();)JS";
+
+void addTopFrameScript(WebKitUserContentManager* manager, const char* source, const char* world) {
+    WebKitUserScript* script =
+        world ? webkit_user_script_new_for_world(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr)
+              : webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+}
 
 struct BridgeState {
     WebKitWebView* view;
@@ -27,9 +49,10 @@ struct BridgeState {
 
 void onMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     auto* state = static_cast<BridgeState*>(data);
-    // Only our own page may ask the host for anything.
+    // WebKitGTK does not say which frame sent a message; only the bridge world of the top frame
+    // can, and only the workbench page may ask the host for anything.
     const char* current = webkit_web_view_get_uri(state->view);
-    if (!current || !std::string_view(current).starts_with(kPrivateOrigin)) return;
+    if (!current || !isBridgeSender(current)) return;
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_string(value)) return;
     gchar* text = jsc_value_to_string(value);
@@ -72,14 +95,12 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 
 void installBridge(WebKitUserContentManager* manager, WebKitWebView* view,
                    const std::shared_ptr<HostContext>& context, const std::shared_ptr<ScriptQueue>& queue) {
-    WebKitUserScript* script = webkit_user_script_new(kIpcScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+    addTopFrameScript(manager, kIpcScript, nullptr);
+    addTopFrameScript(manager, kBridgeScript, kBridgeWorld);
 
     auto* state = new BridgeState{view, context, queue};  // lives as long as the window
     g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(onMessage), state);
-    webkit_user_content_manager_register_script_message_handler(manager, "ipc");
+    webkit_user_content_manager_register_script_message_handler_in_world(manager, "ipc", kBridgeWorld);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), queue.get());
 }
 

@@ -13,7 +13,8 @@ namespace korvane::platform {
 // Serves the private scheme from the core's asset server.
 void registerPrivateScheme(WebKitWebContext* webContext, const std::shared_ptr<HostContext>& context);
 
-// Installs window.ipc in every document and routes its messages to the core's bridge.
+// Installs window.ipc in the top frame's document and routes its messages, from the workbench page
+// only, to the core's bridge.
 void installBridge(WebKitUserContentManager* manager, WebKitWebView* view,
                    const std::shared_ptr<HostContext>& context, const std::shared_ptr<ScriptQueue>& queue);
 

@@ -35,6 +35,10 @@ void answer(WebKitURISchemeRequest* request, gpointer data) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Content-Type", contentType.c_str());
     soup_message_headers_append(headers, "Cache-Control", std::string(kCacheControl).c_str());
+    if (response.fromDataFolder) {
+        for (const HeaderField& field : kDataFolderHeaders)
+            soup_message_headers_append(headers, std::string(field.name).c_str(), std::string(field.value).c_str());
+    }
     webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, reply);
     g_object_unref(reply);

@@ -51,3 +51,29 @@ export function baseName(path: string): string {
 export function relativeSegments(relativePath: string): string[] {
   return relativePath.split(/[\\/]+/).filter((segment) => segment !== '');
 }
+
+function isAbsolute(path: string): boolean {
+  return windows() ? /^([a-z]:)?[\\/]/i.test(path) : path.startsWith('/');
+}
+
+/**
+ * Whether the path names something below the folder once "." and ".." are taken as written:
+ * its path relative to the folder neither climbs out nor is absolute. Lexical only; the host
+ * resolves links when it opens the file.
+ */
+export function isInsideFolder(folder: string, path: string): boolean {
+  if (!isAbsolute(folder) || !isAbsolute(path)) return false;
+  const segments = (text: string) => {
+    const out: string[] = [];
+    for (const segment of text.split(separators())) {
+      if (segment === '' || segment === '.') continue;
+      if (segment === '..') out.pop();
+      else out.push(pathKey(segment));
+    }
+    return out;
+  };
+  const base = segments(folder);
+  const inner = segments(path);
+  // On Windows both must be on the same drive, which the first segment holds.
+  return inner.length > base.length && base.every((segment, index) => inner[index] === segment);
+}

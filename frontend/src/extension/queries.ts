@@ -183,12 +183,14 @@ export function storyFlags(change: StoryChange): string[] {
   return flags;
 }
 
+/** The story after a change or creation, with its tasks, which the board shows as the story's detail. */
 export interface StoryAnswer {
   readonly story: unknown;
+  readonly tasks: unknown;
   readonly message: unknown;
 }
 
-const storyAnswer = (answer: Answer): StoryAnswer => ({ story: answer.story, message: answer.message });
+const storyAnswer = (answer: Answer): StoryAnswer => ({ story: answer.story, tasks: answer.tasks, message: answer.message });
 
 export const changeStory = async (context: RunContext, storyId: string, change: StoryChange) =>
   storyAnswer(await queryQap(context, ['story', storyId, ...storyFlags(change)]));

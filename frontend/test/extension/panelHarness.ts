@@ -1,13 +1,14 @@
 // Panels against the workbench's real view panels under jsdom, with a fake host and a fake qap:
 // what the panel posts to its view is recorded, and the view's messages are handed to it as the
 // frame script would.
+import { afterEach, beforeEach } from 'node:test';
 import * as vscode from 'vscode';
 import { usePathRules } from '../../src/workbench/base/paths';
 import { createExtensionContext } from '../../src/workbench/services/extensionContext';
 import { loadSavedState } from '../../src/workbench/services/storedState';
 import { installWebviewHooks, openWebviewPanel, type WebviewPanel } from '../../src/workbench/services/webviewPanels';
 import { installWorkbench, type TestPage } from '../dom';
-import { environment, fakeHost, type FakeHost } from '../fakeHost';
+import { environment, fakeHost, removeFakeHost, type FakeHost } from '../fakeHost';
 import { installFakeRuntime, type FakeRuntime, type Outcome, type Run } from './fakeRuntime';
 
 export const FOLDER = '/work/orders';
@@ -29,6 +30,19 @@ export function installPanelHarness(): Harness {
   installWebviewHooks();
   const rt = installFakeRuntime({ existing: [QAP] });
   return { page, host, rt, context: createExtensionContext(environment({ folder: FOLDER, exeDir: '/opt/korvane' })) };
+}
+
+/** A fresh harness for each test of the file (read it through the function), its panels closed after. */
+export function usePanelHarness(): () => Harness {
+  let harness: Harness | undefined;
+  beforeEach(() => {
+    harness = installPanelHarness();
+  });
+  afterEach(() => {
+    closeAllPanels();
+    removeFakeHost();
+  });
+  return () => harness!;
 }
 
 /** Closes every open panel, so that the next test opens its own. */
@@ -56,19 +70,23 @@ export function viewOf(panel: { panel: vscode.WebviewPanel }): ViewSide {
   const webview = (panel.panel as unknown as WebviewPanel).webview;
   const posted: Record<string, unknown>[] = [];
   const frame = webview.frame;
-  const frameDocument = frame.ownerDocument.implementation.createHTMLDocument('view');
-  Object.defineProperty(frame, 'contentDocument', { configurable: true, get: () => frameDocument });
   Object.defineProperty(frame, 'contentWindow', {
     configurable: true,
-    get: () => ({ location: { href: 'about:srcdoc' }, postMessage: (message: Record<string, unknown>) => posted.push(message) }),
+    get: () => ({
+      postMessage: (post: { qapWebview: string; data?: Record<string, unknown> }) => {
+        if (post.qapWebview === 'message' && post.data) posted.push(post.data);
+      },
+    }),
   });
-  frame.dispatchEvent(new frame.ownerDocument.defaultView!.Event('load'));
+  // The frame script would tell the workbench that the document it was given has loaded.
+  const generation = (webview as unknown as { generation: number }).generation;
+  webview.heard({ qapWebview: 'loaded', generation });
   return {
     posted,
     of: (type) => posted.filter((message) => message.type === type),
     types: () => posted.map((message) => String(message.type)),
     async send(message) {
-      webview.receive(JSON.parse(JSON.stringify(message)));
+      webview.heard({ qapWebview: 'message', text: JSON.stringify(message), generation });
       await flush();
     },
   };

@@ -79,7 +79,7 @@ describe('the page template', () => {
         '<html lang="en">',
         '<head>',
         '<meta charset="UTF-8">',
-        `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src qap://qap.localhost; img-src qap://qap.localhost; script-src 'nonce-0123456789abcdef0123456789abcdef';">`,
+        `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src qap://qap.localhost; img-src qap://qap.localhost; font-src qap://qap.localhost; worker-src blob:; script-src 'nonce-0123456789abcdef0123456789abcdef';">`,
         '<link rel="stylesheet" href="qap://qap.localhost/dist/webview.css">',
         '<title>Flow</title>',
         '</head>',
@@ -90,7 +90,7 @@ describe('the page template', () => {
         '</html>',
       ].join('\n'),
     );
-    assert.equal(contentSecurityPolicy('o', 'n'), "default-src 'none'; style-src o; img-src o; script-src 'nonce-n';");
+    assert.equal(contentSecurityPolicy('o', 'n'), "default-src 'none'; style-src o; img-src o; font-src o; worker-src blob:; script-src 'nonce-n';");
   });
 
   test('no text can break the markup or pass for the nonce', () => {
@@ -118,7 +118,7 @@ describe('the page template', () => {
     const origin = h.page.window.location.origin;
     assert.ok(html.includes(`<script nonce="${nonces[0]}" src="${origin}/dist/webview.js"></script>`));
     assert.ok(html.includes(`<link rel="stylesheet" href="${origin}/dist/webview.css">`));
-    assert.ok(html.includes(`style-src ${origin}; img-src ${origin}; script-src 'nonce-${nonces[0]}';`));
+    assert.ok(html.includes(`style-src ${origin}; img-src ${origin}; font-src ${origin}; worker-src blob:; script-src 'nonce-${nonces[0]}';`));
     assert.equal(first.panel.title, 'OrderDesk');
   });
 });

@@ -1,6 +1,6 @@
 import { strict as assert } from 'node:assert';
 import { describe, test } from 'node:test';
-import { itemTitle, priorityText, screenshotFile } from '../../src/extension/portal/feedbackItem';
+import { itemTitle, priorityText, screenshotFile } from '../../src/common/feedbackItem';
 import { fixPrompt, quoted } from '../../src/extension/portal/fixPrompt';
 import { levelOf } from '../../src/extension/portal/levels';
 import { loginMessage, tokenProblem, variableWarning } from '../../src/extension/portal/loginTexts';

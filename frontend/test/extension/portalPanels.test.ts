@@ -53,7 +53,6 @@ describe('the board panel', () => {
     h.host.event('fs', { path: '/work/orders/mprcontents/app.json', kind: 'change' });
     mock.timers.tick(2000);
     await view.send({ type: 'something' });
-    await view.send({ type: 'changeStory', storyId: 'S-1', change: { title: 'x' } });
     assert.equal(h.rt.runs.length, 3);
     await view.send({ type: 'refresh' });
     assert.equal(h.rt.runs.length, 6);

@@ -105,7 +105,7 @@ describe('settings', () => {
 });
 
 describe('mementos and the extension context', () => {
-  test('a memento stores JSON copies and removes a key on nothing', async () => {
+  test('a memento stores JSON copies and removes a key on undefined or null, as a setting does', async () => {
     const memento = globalMemento();
     const value = { plans: true, annotations: false };
     await memento.update('showOverlays', value);
@@ -115,6 +115,13 @@ describe('mementos and the extension context', () => {
     await memento.update('showOverlays', undefined);
     assert.deepEqual(memento.keys(), []);
     assert.equal(memento.get('showOverlays', 'fallback'), 'fallback');
+    await memento.update('detailsWidth', 320);
+    await memento.update('detailsWidth', null);
+    assert.deepEqual(memento.keys(), []);
+    assert.equal(memento.get('detailsWidth', 280), 280);
+    await workspaceMemento('/p').update('choices:/p/A.mpr', ['Sales']);
+    await workspaceMemento('/p').update('choices:/p/A.mpr', null);
+    assert.deepEqual(workspaceMemento('/p').keys(), []);
     const cyclic: Record<string, unknown> = {};
     cyclic.self = cyclic;
     await assert.rejects(memento.update('bad', cyclic));

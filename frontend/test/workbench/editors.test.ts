@@ -29,8 +29,9 @@ describe('opening and revealing', () => {
     assert.deepEqual(strip(), ['A', 'B']);
     assert.equal(activeTitle(), 'B');
     assert.deepEqual(changes, ['A', 'B']);
-    assert.equal(a.pane.hidden, true);
-    assert.equal(b.pane.hidden, false);
+    // A background pane keeps its place and size, invisible and inert (out of focus and the accessibility tree).
+    assert.deepEqual([a.shown, a.pane.classList.contains('inactive'), a.pane.hasAttribute('inert'), a.pane.hidden], [false, true, true, false]);
+    assert.deepEqual([b.shown, b.pane.classList.contains('inactive'), b.pane.hasAttribute('inert')], [true, false, false]);
     assert.equal(b.tab.classList.contains('active'), true);
     assert.equal(a.tab.getAttribute('aria-selected'), 'false');
     assert.equal(b.tab.getAttribute('aria-selected'), 'true');

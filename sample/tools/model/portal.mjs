@@ -45,6 +45,14 @@ export const stories = [
   story('S-117', 'Archive orders older than seven years', 'To do', 'Feature', 'Backlog'),
 ];
 
+// Anyone in the app's team writes story texts; these hold markup, which the views show as text.
+stories.push(
+  story('S-97', '<img src=x onerror="document.title=\'ran\'">Escape <b>markup</b> in titles', 'To do', 'Bug', 'Backlog', {
+    points: 1,
+    description: '<script>document.title = "ran";</script>Shown as it was typed.',
+  }),
+);
+
 export const epics = [
   { epicId: 'E-1', name: 'Order cancellation and refunds', objective: 'Customers can change their mind until an order ships, and get their money back.' },
   { epicId: 'E-2', name: 'Accounting integration', objective: 'Invoices reach accounting without anyone typing them in.' },

@@ -22,8 +22,12 @@ export function newNonce(): string {
   return runtime().randomHex(16);
 }
 
+/**
+ * Only the page's own script runs (by the nonce). Fonts are the codicons the frame links, and a
+ * worker from a blob: address is the diagrams' layout, which must not hold the window's thread.
+ */
 export function contentSecurityPolicy(csp: string, nonce: string): string {
-  return `default-src 'none'; style-src ${csp}; img-src ${csp}; script-src 'nonce-${nonce}';`;
+  return `default-src 'none'; style-src ${csp}; img-src ${csp}; font-src ${csp}; worker-src blob:; script-src 'nonce-${nonce}';`;
 }
 
 /**

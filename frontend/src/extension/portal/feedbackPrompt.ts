@@ -6,7 +6,7 @@ import { isErrorRecord, type ErrorRecord } from '../qapRunner';
 import { feedbackItem } from '../queries';
 import { findQap, withProject } from '../runContext';
 import { sha256Hex } from '../runtime';
-import { present, type FeedbackItem } from './feedbackItem';
+import { present, type FeedbackItem } from '../../common/feedbackItem';
 import { fixPrompt } from './fixPrompt';
 
 /** Where qap puts a project's feedback files: a folder per project under the global storage. */

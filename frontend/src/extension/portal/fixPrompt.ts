@@ -1,6 +1,6 @@
 // The prompt that "Copy Fix Prompt for AI" puts on the clipboard: the facts of one feedback item
 // and how an AI coding assistant should go about it, with commands it can run as written.
-import { present, priorityText, screenshotFile, type FeedbackItem } from './feedbackItem';
+import { present, priorityText, screenshotFile, type FeedbackItem } from '../../common/feedbackItem';
 
 /** A value in double quotes, safe in a POSIX shell and in PowerShell's double-quoted strings. */
 export function quoted(value: string): string {

@@ -3,7 +3,8 @@
 import type { ErrorRecord } from '../qapRunner';
 import { isErrorRecord } from '../qapRunner';
 import { childrenOf, Collapsible, type MarkdownPiece, type ProjectFile, type Row } from '../rows';
-import { itemTitle, present, priorityText, type FeedbackItem } from './feedbackItem';
+import { itemTitle, present, priorityText, type FeedbackItem } from '../../common/feedbackItem';
+import { bySortId } from '../../common/storyLevels';
 import { levelOf, STORY_LEVELS, type StoryLevel } from './levels';
 
 export interface Story {
@@ -74,9 +75,7 @@ function storyRow(project: ProjectFile, story: Story): Row {
 
 /** The stories of a level in `sortId` order, a missing one counting as 0. */
 export function storiesAt(level: StoryLevel, stories: readonly Story[]): Story[] {
-  return stories
-    .filter((story) => levelOf(story.storyLevel) === level)
-    .sort((a, b) => (typeof a.sortId === 'number' ? a.sortId : 0) - (typeof b.sortId === 'number' ? b.sortId : 0));
+  return stories.filter((story) => levelOf(story.storyLevel) === level).sort(bySortId);
 }
 
 function levelRow(project: ProjectFile, level: StoryLevel, stories: readonly Story[]): Row {

@@ -8,7 +8,7 @@ import { RowTreeProvider } from '../rowTree';
 import { Collapsible, type Row } from '../rows';
 import { withProject } from '../runContext';
 import { hasToken, knownLoginStatus, onDidCheckLogin } from './account';
-import type { FeedbackItem } from './feedbackItem';
+import type { FeedbackItem } from '../../common/feedbackItem';
 import { copyFeedbackPrompt } from './feedbackPrompt';
 import { feedbackBadge, portalProjectRows, type Epic, type FeedbackRow, type Story } from './portalRows';
 

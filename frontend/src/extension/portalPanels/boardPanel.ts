@@ -9,7 +9,7 @@ import { BasePanel, type ViewMessage } from '../panels/basePanel';
 import { projectName } from '../panels/names';
 import { PanelTable } from '../panels/panelTable';
 import { boardPage } from './boardMarkup';
-import { BOARD_REQUESTS, receivePortalRequest } from './portalChanges';
+import { BOARD_REQUESTS, BoardChanges } from './boardChanges';
 import { ShowWhenReady } from './showWhenReady';
 
 const open = new PanelTable<BoardPanel>();
@@ -24,6 +24,7 @@ export class BoardPanel extends BasePanel {
   readonly start = new ShowWhenReady<BoardOptions>(this, (options) => ({ type: 'show', ...options }));
   /** Each story as last read or saved, by id. */
   readonly stories = new Map<string, unknown>();
+  private readonly changes = new BoardChanges(this);
 
   constructor(context: vscode.ExtensionContext, project: vscode.Uri) {
     super(context, project, {
@@ -37,7 +38,7 @@ export class BoardPanel extends BasePanel {
   }
 
   protected async receive(message: ViewMessage): Promise<void> {
-    if (BOARD_REQUESTS.has(message.type)) return receivePortalRequest(this, message);
+    if (BOARD_REQUESTS.has(message.type)) return this.changes.receive(message);
     switch (message.type) {
       case 'ready':
         await this.start.start();

@@ -1,6 +1,7 @@
 // The feedback panel: what the app's users sent through its Feedback widget, as the Mendix Portal
 // gathered it. Its view may load the items' files from the project's feedback files folder.
 import type * as vscode from 'vscode';
+import type { FeedbackItem } from '../../common/feedbackItem';
 import { feedbackFilesFolder } from '../portal/feedbackPrompt';
 import { isErrorRecord } from '../qapRunner';
 import { feedback } from '../queries';
@@ -9,7 +10,7 @@ import { BasePanel, type ViewMessage } from '../panels/basePanel';
 import { projectName } from '../panels/names';
 import { PanelTable } from '../panels/panelTable';
 import { feedbackPage } from './feedbackMarkup';
-import { FEEDBACK_REQUESTS, receivePortalRequest } from './portalChanges';
+import { FEEDBACK_REQUESTS, receiveFeedbackRequest } from './feedbackRequests';
 import { ShowWhenReady } from './showWhenReady';
 
 const open = new PanelTable<FeedbackPanel>();
@@ -20,7 +21,7 @@ export class FeedbackPanel extends BasePanel {
   /** The item to show, once the view has started. */
   readonly start = new ShowWhenReady<string>(this, (uuid) => ({ type: 'show', uuid }));
   /** Each item as last fetched with its files, by id. */
-  readonly items = new Map<string, unknown>();
+  readonly items = new Map<string, FeedbackItem>();
   readonly folder: vscode.Uri;
 
   constructor(context: vscode.ExtensionContext, project: vscode.Uri) {
@@ -38,7 +39,7 @@ export class FeedbackPanel extends BasePanel {
   }
 
   protected async receive(message: ViewMessage): Promise<void> {
-    if (FEEDBACK_REQUESTS.has(message.type)) return receivePortalRequest(this, message);
+    if (FEEDBACK_REQUESTS.has(message.type)) return receiveFeedbackRequest(this, message);
     switch (message.type) {
       case 'ready':
         await this.start.start();

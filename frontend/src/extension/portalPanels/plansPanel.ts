@@ -7,9 +7,9 @@ import { withProject } from '../runContext';
 import { openElement } from '../modelPanels/openElement';
 import { BasePanel, type ViewMessage } from '../panels/basePanel';
 import { PanelTable } from '../panels/panelTable';
+import { archiveFromView } from './planArchive';
 import { plansPage } from './plansMarkup';
 import { asPlanSelection, settleSelection, type PlanSelection } from './planSelection';
-import { PLANS_REQUESTS, receivePortalRequest } from './portalChanges';
 
 const open = new PanelTable<PlansPanel>();
 
@@ -35,10 +35,12 @@ export class PlansPanel extends BasePanel {
   }
 
   protected async receive(message: ViewMessage): Promise<void> {
-    if (PLANS_REQUESTS.has(message.type)) return receivePortalRequest(this, message);
     switch (message.type) {
       case 'select':
         this.selected = asPlanSelection(message.story, message.archived);
+        return;
+      case 'archive':
+        await archiveFromView(this, typeof message.story === 'string' ? message.story : '');
         return;
       case 'open': {
         const ref = (message.ref ?? {}) as { kind?: unknown; name?: unknown };

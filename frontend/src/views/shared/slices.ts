@@ -1,9 +1,15 @@
-// Long work on the page's one thread, cut into slices of a few milliseconds with a pause for the
-// page between them, so that building thousands of elements never holds the window (view frames
-// share the thread with the workbench).
+// Work over a long list without holding the page's one thread: the items are handled in slices
+// of a few milliseconds each, and the page gets its turn (input, painting) between them. A newer
+// run of the same work makes the older one stop at its next slice.
+//
+//   const build = new SlicedWork();
+//   const finished = await build.run(items, (item) => tbody.append(rowOf(item)));
 //
 //   const done = await inSlices(boxes, (box) => drawBox(box), { isCurrent: () => run === runs });
 //   if (!done) return;   // a newer run took over
+
+/** How long one slice may run before the page gets its turn. */
+const SLICE_MS = 12;
 
 export interface SliceOptions {
   /** Milliseconds of work before the page gets the thread back; default 12. */
@@ -12,11 +18,23 @@ export interface SliceOptions {
   readonly isCurrent?: () => boolean;
 }
 
-const DEFAULT_BUDGET = 12;
+export class SlicedWork {
+  private generation = 0;
 
-/** Runs `work` for every item, in order; true when all were done. */
+  /** Handles every item in order; gives false when a newer run (or `cancel`) overtook this one. */
+  run<T>(items: readonly T[], each: (item: T, index: number) => void, sliceMs = SLICE_MS): Promise<boolean> {
+    const mine = ++this.generation;
+    return inSlices(items, each, { budget: sliceMs, isCurrent: () => mine === this.generation });
+  }
+
+  cancel(): void {
+    this.generation++;
+  }
+}
+
+/** Runs `work` for every item, in order; true when all were done and the run is still current. */
 export async function inSlices<T>(items: readonly T[], work: (item: T, index: number) => void, options: SliceOptions = {}): Promise<boolean> {
-  const budget = options.budget ?? DEFAULT_BUDGET;
+  const budget = options.budget ?? SLICE_MS;
   let index = 0;
   while (index < items.length) {
     if (options.isCurrent && !options.isCurrent()) return false;
@@ -30,9 +48,9 @@ export async function inSlices<T>(items: readonly T[], work: (item: T, index: nu
   return !options.isCurrent || options.isCurrent();
 }
 
-/** Repeats `step` until it says it is done, in slices; true when it finished. */
+/** Repeats `step` until it says it is done, in slices; true when it finished and the run is still current. */
 export async function repeatInSlices(step: () => boolean, options: SliceOptions = {}): Promise<boolean> {
-  const budget = options.budget ?? DEFAULT_BUDGET;
+  const budget = options.budget ?? SLICE_MS;
   for (;;) {
     if (options.isCurrent && !options.isCurrent()) return false;
     const start = performance.now();
@@ -43,18 +61,22 @@ export async function repeatInSlices(step: () => boolean, options: SliceOptions 
   }
 }
 
-/** Gives the page the thread: the rest runs as a task of its own (a channel message, which no timer clamps), so input and painting come in between. */
+/**
+ * Gives the page the thread: the rest runs as a task of its own, so input and painting come in
+ * between. A channel message, because nested timers are clamped to 4 ms each, which a hundred
+ * slices would feel.
+ */
 export function pause(): Promise<void> {
   return new Promise((resolve) => {
-    if (typeof MessageChannel === 'function') {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        channel.port1.close();
-        resolve();
-      };
-      channel.port2.postMessage(null);
-    } else {
+    if (typeof MessageChannel !== 'function') {
       setTimeout(resolve, 0);
+      return;
     }
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
   });
 }

@@ -26,7 +26,7 @@ export class EditorTab {
     close.addEventListener('mousedown', (event) => event.stopPropagation());
     this.tab = el('div.tab', { role: 'tab', tabindex: '0', 'aria-selected': 'false' }, el('span.tab-icon', {}, icon(iconName)), this.label, close);
     this.pane = el('div.editor-pane');
-    this.pane.hidden = true;
+    this.shown = false;
     this.title = title;
 
     this.tab.addEventListener('mousedown', (event) => {
@@ -72,6 +72,20 @@ export class EditorTab {
   set tooltip(value: string) {
     this.tooltipText = value;
     this.tab.title = value;
+  }
+
+  /**
+   * Whether the pane shows. A pane that does not still takes its place and size (a view laid out
+   * while its tab is in the background measures its real box), but is invisible, inert, out of
+   * the tab order and out of the accessibility tree.
+   */
+  get shown(): boolean {
+    return !this.pane.classList.contains('inactive');
+  }
+
+  set shown(value: boolean) {
+    this.pane.classList.toggle('inactive', !value);
+    this.pane.toggleAttribute('inert', !value);
   }
 
   get closed(): boolean {
@@ -170,7 +184,7 @@ export class EditorArea {
     if (editor.closed || this.active === editor) return;
     for (const other of this.open) {
       const isIt = other === editor;
-      other.pane.hidden = !isIt;
+      other.shown = isIt;
       other.tab.classList.toggle('active', isIt);
       other.tab.setAttribute('aria-selected', String(isIt));
     }

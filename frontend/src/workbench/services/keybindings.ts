@@ -30,6 +30,11 @@ for (const binding of manifest.contributes.keybindings) {
   });
 }
 
+/** Every bound key text; a view's frame prevents their default action, as `dispatchKey` does. */
+export function boundKeyTexts(): string[] {
+  return [...bindings.keys()];
+}
+
 /**
  * Runs the binding of the key press, if any, and reports whether the key was bound. A key event's
  * default action is prevented before its binding runs; a forwarded key record has none.

@@ -23,7 +23,8 @@ function memento(read: () => StateRecord | undefined, create: () => StateRecord)
     keys: () => Object.keys(read() ?? {}),
     update(key, value) {
       try {
-        const stored = storedCopy(value);
+        // As with a setting, undefined and null remove the key.
+        const stored = value === null ? undefined : storedCopy(value);
         if (stored === undefined) {
           const record = read();
           if (record) delete record[key];

@@ -1,5 +1,7 @@
 // View panels: editor tabs that hold a frame with a page that the extension writes, and the
-// hooks through which the frames' scripts reach the workbench.
+// workbench's side of the messages with the frames' scripts. A frame is sandboxed, so it shares
+// nothing with the workbench page: it is known by its window alone, and whatever it says about
+// itself counts for nothing.
 import { EventEmitter } from '../base/event';
 import { pathRules } from '../base/paths';
 import { Uri } from '../base/uri';
@@ -9,10 +11,15 @@ import { ContextMenu } from '../browser/contextMenu';
 import { el } from '../browser/dom';
 import type { EditorTab } from '../browser/editors';
 import { workbenchParts } from '../browser/layoutParts';
-import { frameScript } from '../browser/webviewFrameScript';
+import { FRAME_CONFIG_ATTRIBUTE, type FrameConfig, type FramePost, type WorkbenchPost } from '../browser/webviewFrameScript';
 import { hostEnvironment } from '../runtime/host';
-import { dispatchKey } from './keybindings';
+import { openExternal } from './env';
+import { boundKeyTexts, dispatchKey } from './keybindings';
 import { contextMenuGroups, menuEntries } from './menus';
+import { showErrorMessage } from './messages';
+
+/** The frame script's text, bundled once by the build; the page's policy allows it by its hash. */
+declare const WEBVIEW_FRAME_SCRIPT: string;
 
 const TAB_ICONS: Readonly<Record<string, string>> = {
   'qap.domainModel': 'type-hierarchy',
@@ -56,10 +63,10 @@ export class Webview {
   private page = '';
   /** the view's saved state as JSON text */
   state: string | undefined;
+  /** which document the frame shows: each html makes the next; only its own "loaded" counts */
+  private generation = 0;
   private loaded = false;
-  /** the frame's document when the last html was given; its own load does not count */
-  private documentBefore: Document | null = null;
-  private readonly queue: unknown[] = [];
+  private readonly queue: WorkbenchPost[] = [];
   private readonly received = new EventEmitter<unknown>();
   readonly onDidReceiveMessage = this.received.event;
 
@@ -68,20 +75,8 @@ export class Webview {
     options: WebviewOptions | undefined,
   ) {
     this.options = { ...options };
-    this.frame = el('iframe.webview', { title: 'View' });
-    this.frame.addEventListener('load', () => this.onLoad());
-  }
-
-  /**
-   * Only the load of the document last given counts: not the first blank page, nor a document
-   * that a newer html replaced before it had loaded.
-   */
-  private onLoad(): void {
-    const frameWindow = this.frame.contentWindow;
-    if (this.loaded || !frameWindow || this.frame.contentDocument === this.documentBefore) return;
-    if (frameWindow.location.href !== 'about:srcdoc') return;
-    this.loaded = true;
-    for (const message of this.queue.splice(0)) frameWindow.postMessage(message, '*');
+    // Scripts only: an origin of its own, so the frame reaches neither this page nor the host.
+    this.frame = el('iframe.webview', { title: 'View', sandbox: 'allow-scripts' });
   }
 
   get cspSource(): string {
@@ -92,19 +87,20 @@ export class Webview {
     return this.page;
   }
 
+  /** A new document, handed its state and settings with its text so that getState answers at once. */
   set html(value: string) {
     this.page = String(value);
-    this.documentBefore = this.frame.contentDocument;
+    this.generation += 1;
     this.loaded = false;
-    this.frame.srcdoc = framePage(this.page, window.location.origin, frameScript(this.panelId));
+    const origin = window.location.origin;
+    const settings: FrameConfig = { origin, generation: this.generation, state: this.state ?? null, keys: boundKeyTexts() };
+    this.frame.srcdoc = framePage(this.page, origin, WEBVIEW_FRAME_SCRIPT, FRAME_CONFIG_ATTRIBUTE, JSON.stringify(settings));
   }
 
   /** Posts a JSON copy of the message, at once if the page has loaded, else once it has. */
   postMessage(message: unknown): Promise<boolean> {
     const text = JSON.stringify(message);
-    const copy = text === undefined ? undefined : JSON.parse(text);
-    if (this.loaded) this.frame.contentWindow?.postMessage(copy, '*');
-    else this.queue.push(copy);
+    this.send({ qapWebview: 'message', data: text === undefined ? undefined : JSON.parse(text) });
     return Promise.resolve(true);
   }
 
@@ -112,13 +108,35 @@ export class Webview {
     return asWebviewUri(uri);
   }
 
-  /** A message from the view script. */
-  receive(message: unknown): void {
-    this.received.fire(message);
+  /** What the frame's document said; `heardFromFrame` has made sure that it came from this frame. */
+  heard(post: FramePost): void {
+    switch (post.qapWebview) {
+      case 'loaded':
+        if (post.generation !== this.generation || this.loaded) return;
+        this.loaded = true;
+        for (const queued of this.queue.splice(0)) this.send(queued);
+        return;
+      case 'message': {
+        const message = typeof post.text === 'string' ? readJson(post.text) : { value: undefined };
+        if (message) this.received.fire(message.value);
+        return;
+      }
+      case 'state':
+        this.state = typeof post.text === 'string' ? post.text : undefined;
+        // A document that a newer html replaced spoke last: the newer one keeps its copy in step.
+        if (post.generation !== this.generation) this.send({ qapWebview: 'state', text: this.state });
+        return;
+    }
   }
 
   dispose(): void {
     this.received.dispose();
+  }
+
+  private send(post: WorkbenchPost): void {
+    // The frame's origin is opaque, so it can only be named as "*"; its window is the one we made.
+    if (this.loaded) this.frame.contentWindow?.postMessage(post, '*');
+    else this.queue.push(post);
   }
 }
 
@@ -200,27 +218,78 @@ export function openWebviewPanel(id: number): WebviewPanel | undefined {
   return openPanels.get(id);
 }
 
-function parsed(text: string): unknown {
-  return JSON.parse(text);
+/** The value of a JSON text; none for text that is not JSON, which only a frame gone wrong sends. */
+function readJson(text: string): { value: unknown } | undefined {
+  try {
+    return { value: JSON.parse(text) };
+  } catch {
+    return undefined;
+  }
 }
 
-/** The functions that the frame scripts call on the workbench's window. */
-export function installWebviewHooks(scope: Record<string, unknown> = globalThis as unknown as Record<string, unknown>): void {
-  scope.__qapWebview = (id: number, message: string) => {
-    openPanels.get(id)?.webview.receive(parsed(message));
+function panelOfFrame(source: MessageEventSource | null): WebviewPanel | undefined {
+  if (!source) return undefined;
+  for (const panel of openPanels.values()) if (panel.webview.frame.contentWindow === source) return panel;
+  return undefined;
+}
+
+function showViewMenu(panel: WebviewPanel, x: number, y: number, contextText: string): void {
+  const parsed = readJson(contextText)?.value;
+  if (!parsed || typeof parsed !== 'object' || Array.isArray(parsed)) return;
+  const context = parsed as Record<string, unknown>;
+  const entries = menuEntries('webview/context', { ...context, webviewId: panel.viewType });
+  const frame = panel.webview.frame.getBoundingClientRect();
+  ContextMenu.show(frame.left + x, frame.top + y, contextMenuGroups(entries, context));
+}
+
+/** Whatever is focused in the workbench loses the focus, so that its quick input or menu closes. */
+function closeWorkbenchPopups(): void {
+  const focused = document.activeElement as HTMLElement | null;
+  if (focused && focused !== document.body && focused.tagName !== 'IFRAME') focused.blur();
+}
+
+function heardFromFrame(panel: WebviewPanel, post: FramePost): void {
+  switch (post.qapWebview) {
+    case 'menu':
+      if (Number.isFinite(post.x) && Number.isFinite(post.y) && typeof post.context === 'string') showViewMenu(panel, post.x, post.y, post.context);
+      return;
+    case 'key': {
+      const press = post.press ?? {};
+      dispatchKey({
+        key: String(press.key),
+        ctrlKey: press.ctrlKey === true,
+        shiftKey: press.shiftKey === true,
+        altKey: press.altKey === true,
+        metaKey: press.metaKey === true,
+      });
+      return;
+    }
+    case 'pointer':
+      closeWorkbenchPopups();
+      return;
+    case 'link':
+      if (typeof post.href === 'string' && /^https?:\/\//i.test(post.href)) {
+        openExternal(post.href).catch((failure: unknown) => showErrorMessage(failure instanceof Error ? failure.message : String(failure)));
+      }
+      return;
+    default:
+      panel.webview.heard(post);
+  }
+}
+
+/**
+ * Listens to the view frames. A message counts only when it comes from the window of an open
+ * panel's frame, whose document has an opaque origin; it then speaks for that panel alone, and for
+ * nothing else whatever it holds. The function returned stops listening.
+ */
+export function installWebviewHooks(scope: Window = window): () => void {
+  const listener = (event: MessageEvent) => {
+    if (event.origin !== 'null') return;
+    const panel = panelOfFrame(event.source);
+    const post = event.data as FramePost | null;
+    if (!panel || !post || typeof post !== 'object' || typeof post.qapWebview !== 'string') return;
+    heardFromFrame(panel, post);
   };
-  scope.__qapWebviewState = (id: number) => openPanels.get(id)?.webview.state;
-  scope.__qapWebviewSetState = (id: number, state: string) => {
-    const panel = openPanels.get(id);
-    if (panel) panel.webview.state = String(state);
-  };
-  scope.__qapWebviewMenu = (id: number, x: number, y: number, contextText: string) => {
-    const panel = openPanels.get(id);
-    if (!panel) return;
-    const context = parsed(contextText) as Record<string, unknown>;
-    const entries = menuEntries('webview/context', { ...context, webviewId: panel.viewType });
-    const frame = panel.webview.frame.getBoundingClientRect();
-    ContextMenu.show(frame.left + x, frame.top + y, contextMenuGroups(entries, context));
-  };
-  scope.__qapWebviewKey = (press: KeyPress) => dispatchKey({ ...press });
+  scope.addEventListener('message', listener);
+  return () => scope.removeEventListener('message', listener);
 }

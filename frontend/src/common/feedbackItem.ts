@@ -1,5 +1,6 @@
 // A Portal feedback item as qap answers it, and the texts derived from it that the Portal tree,
-// the fix prompt and the feedback view share.
+// the fix prompt and the feedback view share. Pure, so that the extension and the feedback view
+// read an item the same way.
 export interface FeedbackItem {
   readonly uuid?: string;
   readonly displayId?: string | number;
@@ -16,6 +17,14 @@ export interface FeedbackItem {
   readonly environmentURL?: string;
   readonly browser?: string;
   readonly screenSize?: string;
+  readonly tags?: readonly { readonly label?: string }[];
+  readonly submitterDisplayName?: string;
+  readonly submitterEmail?: string;
+  readonly submissionDate?: string;
+  /** Present once the item is closed. */
+  readonly closedDate?: string;
+  readonly storyId?: string;
+  readonly storyUrl?: string;
   /** Full paths of the item's files, once fetched. */
   readonly files?: readonly string[];
 }
