@@ -13,13 +13,28 @@ const SAMPLE_HEIGHT = 18;
 const MARKER_SIZE = 11;
 const GRAPH_SAMPLE_RADIUS = 7;
 
+/** The width of `main` at which the legend leaves the drawing alone. */
+const NARROW = 420;
+
 export class Legend {
   readonly details = find<HTMLDetailsElement>('#legend');
   private readonly items = find('#legend-items');
+  /** What the legend shows now, so that an unchanged legend is not built again. */
+  private shown: string | undefined;
+
+  constructor() {
+    const legend = this.details;
+    const main = legend?.parentElement;
+    if (!legend || !main || typeof ResizeObserver !== 'function') return;
+    new ResizeObserver(() => legend.classList.toggle('narrow', main.clientWidth <= NARROW)).observe(main);
+  }
 
   /** Rebuilds the legend for what is drawn; hides it when nothing is. */
   render(input: LegendInput, drawnAnything: boolean): void {
     if (!this.details || !this.items) return;
+    const key = drawnAnything ? JSON.stringify(legendItems(input)) : '';
+    if (key === this.shown) return;
+    this.shown = key;
     this.details.hidden = !drawnAnything;
     if (!drawnAnything) {
       this.items.replaceChildren();

@@ -4,15 +4,17 @@ import { DiagramFrame } from '../shared/diagramFrame';
 import { find } from '../shared/dom';
 import { LayoutRunner, layoutErrorText, type WorkerFactory } from '../shared/elkLayout';
 import type { Label } from '../shared/lines';
+import { inSlices } from '../shared/slices';
 import { setStatus, showError } from '../shared/status';
 import { measureText } from '../shared/textMeasure';
 import { post } from '../shared/viewApi';
 import { OverlayLayer } from '../overlay/overlayLayer';
 import { BoxLayer } from './boxLayer';
-import { boxSize } from './boxSize';
+import { boxSize, type BoxSize } from './boxSize';
 import { storedChoices } from './choices';
 import { shortName } from './documents';
 import { DetailsPane } from './details/pane';
+import { detailOf, labelShown, LARGE_FROM, viewRect, type View } from './detail';
 import { elkGraph, readLayout, type Box, type Line } from './elkGraph';
 import { shownId } from './flowTable';
 import { buildGraph, type Graph } from './graph';
@@ -39,6 +41,8 @@ type DrawnNode = Box | Disc;
 const GRAPH_NAME_ROOM = 60;
 const LAYING_OUT = 'Laying out the diagram…';
 const LAYING_OUT_AFTER = 200;
+/** How long a zoom or pan must rest before a large diagram writes out the texts for the new view. */
+const DETAIL_AFTER_MS = 150;
 
 export class DomainModelView implements ViewOps {
   readonly state = new ViewState();
@@ -63,6 +67,7 @@ export class DomainModelView implements ViewOps {
   private shownHighlight: Highlight | undefined;
   private badged = new Set<string>();
   private layingOut: ReturnType<typeof setTimeout> | undefined;
+  private detailTimer: ReturnType<typeof setTimeout> | undefined;
 
   /** `makeWorker`: where ELK runs (tests run it in-process). */
   constructor(options: { readonly makeWorker?: WorkerFactory } = {}) {
@@ -197,10 +202,11 @@ export class DomainModelView implements ViewOps {
   }
 
   fit(): void {
-    const graph = this.state.choices.layout === 'graph';
-    const boxes = graph
-      ? this.drawnNodes.map((node) => ({ ...node, x: node.x - GRAPH_NAME_ROOM, width: node.width + 2 * GRAPH_NAME_ROOM }))
-      : this.drawnNodes;
+    this.fitBoxes(this.drawnNodes, this.state.choices.layout === 'graph');
+  }
+
+  private fitBoxes(nodes: readonly DrawnNode[], graph: boolean): void {
+    const boxes = graph ? nodes.map((node) => ({ ...node, x: node.x - GRAPH_NAME_ROOM, width: node.width + 2 * GRAPH_NAME_ROOM })) : nodes;
     const legend = this.legend.rightEdge();
     const left = legend > 0 && legend < this.frame.size().width / 4 ? legend : 0;
     this.frame.fit(boxes, { top: 46, minScale: 0, left });
@@ -241,18 +247,24 @@ export class DomainModelView implements ViewOps {
       const layout = await this.layOut(graph, isCurrent);
       if (!layout || !isCurrent()) return;
       this.graph.stop();
-      if (!(await this.boxes.draw(layout.boxes, isCurrent))) return;
+      // Built at the scale it will be seen at: drawing at another and fitting afterwards paints it
+      // twice. The legend first, since the fit keeps room for it.
+      this.legend.render({ mode: 'diagram', nodes: layout.boxes, lines: layout.lines.filter((line) => line.points.length >= 2) }, layout.boxes.length > 0);
+      if (flags.fit) this.fitBoxes(layout.boxes, false);
+      const view = this.view(layout.boxes.length);
+      if (!(await this.boxes.draw(layout.boxes, isCurrent, (box) => detailOf(box, view)))) return;
       this.badged.clear();
       this.setDrawn(layout.boxes);
       drawModuleFrames(this.framesLayer, moduleFrames(layout.boxes), moduleMenu);
       lines = layout.lines;
       renderHubs(this, undefined);
     }
-    document.body.setAttribute('data-layout', choices.layout);
+    // Only when it changes: every line's style depends on it.
+    if (document.body.getAttribute('data-layout') !== choices.layout) document.body.setAttribute('data-layout', choices.layout);
     if (!(await this.lines.draw(lines, isCurrent))) return;
     this.shownHighlight = undefined;
+    if (choices.layout === 'diagram' && !(await this.drawLabels(isCurrent))) return;
     this.applyHighlight();
-    if (!isCurrent()) return;
     const nothing = this.drawnNodes.length === 0;
     const empty = find('#empty');
     if (empty) empty.hidden = !nothing;
@@ -265,18 +277,25 @@ export class DomainModelView implements ViewOps {
     if (choices.layout === 'graph' && flags.settle) this.graph.open();
     this.renewMenus();
     this.renewBadges();
+    performance.mark?.('domainModel:drawn', { detail: { mode: choices.layout, nodes: this.drawnNodes.length } });
   }
 
   // ---- drawing -------------------------------------------------------------------------------
 
   private async layOut(graph: Graph, isCurrent: () => boolean) {
-    const elk = elkGraph(graph.nodes, graph.links, (node) => boxSize(node.name, node.rows, measureText), (text) => measureText(text));
+    // Thousands of boxes measure thousands of texts: in slices too.
+    const sizes = new Map<string, BoxSize>();
+    if (!(await inSlices(graph.nodes, (node) => sizes.set(node.id, boxSize(node.name, node.rows, measureText)), { isCurrent }))) return undefined;
+    const elk = elkGraph(graph.nodes, graph.links, (node) => sizes.get(node.id)!, (text) => measureText(text));
     clearTimeout(this.layingOut);
     this.layingOut = setTimeout(() => {
       if (isCurrent() && !find('#status')?.classList.contains('error')) setStatus(LAYING_OUT);
     }, LAYING_OUT_AFTER);
     try {
+      const started = performance.now();
       const laidOut = await this.layouts.layout(elk);
+      // For the benchmarks: how much of a drawing's time is ELK's.
+      performance.measure?.('domainModel:layout', { start: started, detail: { nodes: graph.nodes.length, edges: graph.links.length } });
       if (!laidOut || !isCurrent()) return undefined;
       return readLayout(laidOut, graph.nodes, graph.links);
     } catch (error) {
@@ -306,7 +325,7 @@ export class DomainModelView implements ViewOps {
   }
 
   /** The line labels: all of them in the diagram; in the graph only the highlight's, where they fit. */
-  private async drawLabels(isCurrent?: () => boolean): Promise<void> {
+  private async drawLabels(isCurrent?: () => boolean): Promise<boolean> {
     const lines = this.lines.drawn;
     let labels: Label[];
     if (this.state.choices.layout === 'graph') {
@@ -314,15 +333,46 @@ export class DomainModelView implements ViewOps {
       const scale = this.graph.zoomScale;
       labels = lines.filter((line) => active.has(line.id)).flatMap((line) => labelsOf(line, scale, (text, at) => this.graph.fits(text, at)));
     } else {
-      labels = lines.flatMap((line) => labelsOf(line));
+      const view = this.view(this.drawnNodes.length);
+      labels = lines.flatMap((line) => labelsOf(line)).filter((label) => labelShown(label.at, view));
     }
-    await this.lines.drawLabels(labels, isCurrent);
+    return this.lines.drawLabels(labels, isCurrent);
   }
 
   private zoomed(k: number): void {
-    if (this.state.choices.layout !== 'graph') return;
+    if (this.state.choices.layout !== 'graph') {
+      if (this.drawnNodes.length >= LARGE_FROM) {
+        clearTimeout(this.detailTimer);
+        this.detailTimer = setTimeout(() => this.renewDetail(), DETAIL_AFTER_MS);
+      }
+      return;
+    }
     this.graph.zoomed(k);
     void this.drawLabels();
+  }
+
+  /** What is in view now, for how much of a large diagram is written out. */
+  private view(boxes: number): View {
+    const transform = this.frame.transform;
+    return { rect: viewRect(this.frame.size(), transform), k: transform.k, large: boxes >= LARGE_FROM };
+  }
+
+  /** After a zoom or pan has rested: the texts of a large diagram for the new view. */
+  private renewDetail(): void {
+    if (this.state.choices.layout !== 'diagram') return;
+    const view = this.view(this.boxes.drawn.length);
+    this.boxes.renewDetail((box) => detailOf(box, view));
+    void this.drawLabels().then(() => this.fadeLabels());
+  }
+
+  /** The labels of the lines the highlight fades, faded too. */
+  private fadeLabels(): void {
+    const h = this.shownHighlight;
+    if (!h?.any) return;
+    for (const line of this.lines.drawn) {
+      if (h.active.has(line.id)) continue;
+      for (const label of this.lines.labelsOf(line.id)) label.classList.add('faded');
+    }
   }
 
   private boxMoved(box: Box): void {
@@ -392,13 +442,6 @@ export class DomainModelView implements ViewOps {
       const near = next.any ? [...(next.centre !== undefined ? [next.centre] : []), ...[...next.kept].filter((id) => id !== next.centre)] : undefined;
       this.graph.highlight(near);
       void this.drawLabels();
-    } else if (full) {
-      void this.drawLabels().then(() => {
-        for (const line of this.lines.drawn) {
-          const faded = fadedLine(this.shownHighlight, line.id);
-          for (const label of this.lines.labelsOf(line.id)) label.classList.toggle('faded', faded);
-        }
-      });
     }
   }
 

@@ -80,3 +80,33 @@ export function pause(): Promise<void> {
     channel.port2.postMessage(null);
   });
 }
+
+/**
+ * Puts prepared nodes into the parent a few at a time, with a pause for the page between: the
+ * page styles and lays out what goes in before it paints again, which for thousands of nodes
+ * would be one long task. True when all went in while the run was current.
+ */
+export async function appendInSlices(parent: Node, nodes: readonly Node[], perSlice: number, isCurrent: () => boolean = () => true): Promise<boolean> {
+  for (let start = 0; start < nodes.length; start += perSlice) {
+    if (start > 0) {
+      await afterPaint();
+      if (!isCurrent()) return false;
+    }
+    const part = nodes.slice(start, start + perSlice);
+    if (part.length === 1) parent.appendChild(part[0]);
+    else {
+      const fragment = document.createDocumentFragment();
+      fragment.append(...part);
+      parent.appendChild(fragment);
+    }
+  }
+  return isCurrent();
+}
+
+/** Settles after the page has painted once more (a frame, then a task after it). */
+export function afterPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    const frame = typeof window === 'object' && window.requestAnimationFrame ? window.requestAnimationFrame.bind(window) : (run: () => void) => setTimeout(run, 16);
+    frame(() => setTimeout(resolve, 0));
+  });
+}
