@@ -234,7 +234,11 @@ export class DomainModelView implements ViewOps {
     if (choices.layout === 'graph') {
       const graph = buildGraph({ ...input, attributes: false });
       const temporary = focus !== undefined && graph.nodes.some((node) => node.id === focus);
-      const drawn = await this.graph.draw(graph, { temporary, settle: flags.settle === true });
+      const placed = (discs: readonly Disc[]) => {
+        this.legend.render({ mode: 'graph', nodes: discs, lines: graph.links }, discs.length > 0);
+        if (flags.fit) this.fitBoxes(discs, true);
+      };
+      const drawn = await this.graph.draw(graph, { temporary, settle: flags.settle === true, placed });
       if (!drawn || !isCurrent()) return;
       this.boxes.clear();
       this.badged.clear();

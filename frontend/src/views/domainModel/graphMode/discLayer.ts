@@ -4,6 +4,7 @@ import type { Layer } from '../../shared/diagramFrame';
 import { shownId } from '../flowTable';
 import type { NodeKind } from '../graph';
 import type { Link } from '../links';
+import { appendInSlices, inSlices } from '../../shared/slices';
 import { delegateNodeEvents, svgElement, type NodeEvents } from '../svg';
 import { isEntityKind } from './discs';
 import { GLYPHS, GLYPH_RADIUS, LOOP_ICON, discShape } from './discShapes';
@@ -50,8 +51,28 @@ export class DiscLayer {
     return this.drawn.get(id)?.group;
   }
 
-  /** Replaces the drawn circles with these (kept where the disc is unchanged). */
-  draw(discs: readonly Disc[], selfLinks: ReadonlyMap<string, readonly Link[]>): void {
+  /**
+   * Replaces the drawn circles with these (kept where the disc is unchanged), each at its place.
+   * New ones are built apart from the page in slices and go in between paints, as the diagram's
+   * boxes do; false when `isCurrent` said no first.
+   */
+  async draw(discs: readonly Disc[], selfLinks: ReadonlyMap<string, readonly Link[]>, isCurrent: () => boolean): Promise<boolean> {
+    const built: { disc: Disc; made: ReturnType<typeof buildDisc>; key: string }[] = [];
+    const done = await inSlices(
+      discs,
+      (disc) => {
+        const selfs = selfLinks.get(disc.id) ?? [];
+        const key = `${disc.kind}\n${disc.stub}\n${disc.name}\n${disc.radius}\n${disc.links}\n${selfs.map((link) => link.id).join(' ')}`;
+        const old = this.drawn.get(disc.id);
+        if (old && old.group.getAttribute('data-key') === key) return;
+        const made = buildDisc(disc, selfs);
+        made.group.setAttribute('data-key', key);
+        made.group.setAttribute('transform', centre(disc));
+        built.push({ disc, made, key });
+      },
+      { isCurrent },
+    );
+    if (!done) return false;
     const wanted = new Set(discs.map((disc) => disc.id));
     for (const [id, drawn] of this.drawn) {
       if (wanted.has(id)) continue;
@@ -59,27 +80,23 @@ export class DiscLayer {
       drawn.name.remove();
       this.drawn.delete(id);
     }
-    const root = this.layer.node()!;
-    const names = this.namesLayer.node()!;
     for (const disc of discs) {
       const old = this.drawn.get(disc.id);
-      const selfs = selfLinks.get(disc.id) ?? [];
-      const key = `${disc.kind}\n${disc.stub}\n${disc.radius}\n${disc.links}\n${selfs.map((link) => link.id).join(' ')}`;
-      if (old && old.group.getAttribute('data-key') === key) {
-        (old.group as SVGGElement & { __data__?: Disc }).__data__ = disc;
-        continue;
-      }
-      const made = buildDisc(disc, selfs);
-      made.group.setAttribute('data-key', key);
-      (made.group as SVGGElement & { __data__?: Disc }).__data__ = disc;
-      if (old) {
-        old.group.replaceWith(made.group);
-        old.name.replaceWith(made.name);
-      }
-      root.append(made.group);
-      names.append(made.name);
-      this.drawn.set(disc.id, { ...made, transform: '', nameState: '' });
+      if (old) (old.group as SVGGElement & { __data__?: Disc }).__data__ = disc;
     }
+    const groups: SVGGElement[] = [];
+    const names: SVGTextElement[] = [];
+    for (const { disc, made } of built) {
+      (made.group as SVGGElement & { __data__?: Disc }).__data__ = disc;
+      const old = this.drawn.get(disc.id);
+      old?.group.remove();
+      old?.name.remove();
+      groups.push(made.group);
+      names.push(made.name);
+      this.drawn.set(disc.id, { ...made, transform: centre(disc), nameState: '' });
+    }
+    this.namesLayer.node()!.append(...names);
+    return appendInSlices(this.layer.node()!, groups, DISCS_PER_PAINT, isCurrent);
   }
 
   /** Puts a circle at its centre, scaled (the opening animation grows them out of nothing). */
@@ -158,6 +175,13 @@ function buildDisc(disc: Disc, selfLinks: readonly Link[]): { group: SVGGElement
   const minor = !(isEntityKind(disc.kind) && disc.links > 2);
   const name = svgElement('text', { class: `name off${minor ? ' minor' : ''}`, 'data-id': disc.id }, disc.name);
   return { group, name, badge };
+}
+
+/** Discs put into the page between two paints. */
+const DISCS_PER_PAINT = 400;
+
+function centre(disc: Disc): string {
+  return `translate(${round(disc.x + disc.radius)},${round(disc.y + disc.radius)})`;
 }
 
 function round(value: number): number {

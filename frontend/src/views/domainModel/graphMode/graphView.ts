@@ -67,6 +67,8 @@ const FIRST_PICTURE = 0.08;
 const DRAG_ALPHA = 0.3;
 const DRAG_AFTER = 4;
 const LABEL_HEIGHT = 14;
+/** From this many circles the graph neither animates its last movements nor its opening. */
+const LARGE_GRAPH = 300;
 
 export class GraphView {
   private current: Current | undefined;
@@ -102,9 +104,13 @@ export class GraphView {
 
   /**
    * Builds and runs the simulation for the graph and draws it; gives its discs and lines, or
-   * nothing when a newer graph replaced it meanwhile (the settling runs in slices).
+   * nothing when a newer graph replaced it meanwhile (the settling runs in slices). `placed` hears
+   * of the discs once they have their places, before they are drawn.
    */
-  async draw(graph: Graph, options: { temporary: boolean; settle: boolean }): Promise<{ discs: Disc[]; lines: GraphLine[] } | undefined> {
+  async draw(
+    graph: Graph,
+    options: { temporary: boolean; settle: boolean; placed?: (discs: readonly Disc[]) => void },
+  ): Promise<{ discs: Disc[]; lines: GraphLine[] } | undefined> {
     this.halt();
     const run = ++this.runs;
     const counts = linkCounts(graph.nodes, graph.links);
@@ -127,7 +133,10 @@ export class GraphView {
     const arrangement = signature(ids, graph.links.map((link) => link.id));
     simulation.alpha(startAlpha(allRemembered, arrangement === this.lastSignature));
     if (!options.temporary) this.lastSignature = arrangement;
-    const threshold = options.settle || this.options.reducedMotion() ? SETTLED : FIRST_PICTURE;
+    // A large graph settles before it is shown: moving a thousand circles repaints the whole
+    // drawing on every frame, which would make the last movements a slide show.
+    const large = bodies.length >= LARGE_GRAPH;
+    const threshold = options.settle || large || this.options.reducedMotion() ? SETTLED : FIRST_PICTURE;
     const settled = await repeatInSlices(
       () => {
         if (simulation.alpha() <= threshold) return true;
@@ -140,13 +149,13 @@ export class GraphView {
     const byId = new Map(bodies.map((body) => [body.id, body]));
     const lines: GraphLine[] = graph.links.map((link) => ({ ...link, points: [] }));
     const current: Current = { bodies, byId, lines, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
-    this.current = current;
     this.geometry(current);
     this.remember(current);
-    this.discs.draw(
-      bodies.map((body) => body.disc),
-      selfLinks,
-    );
+    // Where the circles will be is known before they are drawn: the view fits them now, so they
+    // are drawn once, at the scale they are seen at.
+    options.placed?.(bodies.map((body) => body.disc));
+    if (!(await this.discs.draw(bodies.map((body) => body.disc), selfLinks, () => run === this.runs))) return undefined;
+    this.current = current;
     this.moveCircles(current);
     this.placeBadgesAndNames();
     simulation.on('tick', () => {
@@ -166,7 +175,7 @@ export class GraphView {
   /** The opening animation: every circle comes out of the centre of them all. */
   open(): void {
     const current = this.current;
-    if (!current || current.bodies.length < 2 || this.options.reducedMotion()) return;
+    if (!current || current.bodies.length < 2 || current.bodies.length >= LARGE_GRAPH || this.options.reducedMotion()) return;
     this.endOpening(false);
     const n = current.bodies.length;
     const ranked = [...current.bodies].sort((a, b) => b.links - a.links);
