@@ -152,3 +152,10 @@ test('the svg is sized to its content with room around it, and follows it', asyn
   await new Promise((resolve) => setTimeout(resolve, 40));
   assert.equal(svg.getAttribute('viewBox'), '-2063 -1180 8475 2500', 'grown with a margin of a quarter of its size');
 });
+
+test('a pointer event in drawing coordinates, through the zoom', () => {
+  const { frame } = frameOfSize(800, 600);
+  frame.surface.getBoundingClientRect = () => ({ left: 100, top: 50, right: 900, bottom: 650, width: 800, height: 600, x: 100, y: 50, toJSON: () => ({}) });
+  frame.transform = { x: 10, y: 20, k: 2 };
+  assert.deepEqual(frame.pointer({ clientX: 130, clientY: 90 }), [10, 10]);
+});

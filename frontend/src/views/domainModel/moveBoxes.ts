@@ -11,13 +11,27 @@ export interface MoveEvents {
   box(id: string): Box | undefined;
   /** The box is at its new place: route its lines, redraw, renew frames and highlight. */
   moved(box: Box): void;
+  /** The pointer in drawing coordinates. */
+  pointer(event: PointerLike): [number, number];
   scale(): number;
+}
+
+export interface PointerLike {
+  readonly clientX: number;
+  readonly clientY: number;
 }
 
 const MOVE_AFTER = 4;
 
+/** The client position of a drag event's mouse or touch. */
+export function clientPoint(source: Event): PointerLike | undefined {
+  if ('clientX' in source) return source as MouseEvent;
+  const touches = (source as TouchEvent).changedTouches;
+  return touches?.length ? touches[0] : undefined;
+}
+
 export function attachBoxMoving(layer: Layer, events: MoveEvents): void {
-  let moving: { box: Box; startX: number; startY: number; started: boolean } | undefined;
+  let moving: { box: Box; grabX: number; grabY: number; startX: number; startY: number; started: boolean } | undefined;
   const behaviour = drag<SVGGElement, unknown, Box | undefined>()
     .filter((event: MouseEvent) => events.enabled() && event.button === 0 && event.target instanceof Element && event.target.closest('.box') !== null)
     .subject((event: D3DragEvent<SVGGElement, unknown, Box | undefined>) => {
@@ -26,14 +40,19 @@ export function attachBoxMoving(layer: Layer, events: MoveEvents): void {
     })
     .clickDistance(MOVE_AFTER)
     .on('start', (event: D3DragEvent<SVGGElement, unknown, Box | undefined>) => {
-      moving = event.subject ? { box: event.subject, startX: event.x, startY: event.y, started: false } : undefined;
+      const at = clientPoint(event.sourceEvent);
+      if (!event.subject || !at) return;
+      const [x, y] = events.pointer(at);
+      moving = { box: event.subject, grabX: x - event.subject.x, grabY: y - event.subject.y, startX: x, startY: y, started: false };
     })
     .on('drag', (event: D3DragEvent<SVGGElement, unknown, Box | undefined>) => {
-      if (!moving) return;
-      if (!moving.started && Math.hypot(event.x - moving.startX, event.y - moving.startY) < MOVE_AFTER / events.scale()) return;
+      const at = clientPoint(event.sourceEvent);
+      if (!moving || !at) return;
+      const [x, y] = events.pointer(at);
+      if (!moving.started && Math.hypot(x - moving.startX, y - moving.startY) < MOVE_AFTER / events.scale()) return;
       moving.started = true;
-      moving.box.x = event.x;
-      moving.box.y = event.y;
+      moving.box.x = x - moving.grabX;
+      moving.box.y = y - moving.grabY;
       events.moved(moving.box);
     })
     .on('end', () => {

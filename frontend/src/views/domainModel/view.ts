@@ -113,12 +113,17 @@ export class DomainModelView implements ViewOps {
           linesLayer.node()!.style.opacity = t === null ? '' : String(t * t);
         },
       },
-      { measure: (text) => measureText(text), reducedMotion: () => document.body.classList.contains('vscode-reduce-motion') },
+      {
+        measure: (text) => measureText(text),
+        pointer: (event) => this.frame.pointer(event),
+        reducedMotion: () => document.body.classList.contains('vscode-reduce-motion'),
+      },
     );
     attachBoxMoving(nodesLayer, {
       enabled: () => this.state.choices.move && this.state.choices.layout === 'diagram',
       box: (id) => this.boxes.drawn.find((box) => box.id === id),
       moved: (box) => this.boxMoved(box),
+      pointer: (event) => this.frame.pointer(event),
       scale: () => this.frame.transform.k,
     });
     this.overlay = new OverlayLayer(post, () => {

@@ -11,7 +11,8 @@
 // wrapper that takes the zoom as a CSS transform, which the compositor moves without repainting;
 // the svg is sized to its content (kept up as the content changes), and a clipping surface in the
 // svg's old place takes the gestures. Drawing coordinates are unchanged: a point (x, y) of the
-// content is at (x, y) in the wrapper.
+// content is at (x, y) in the wrapper; `pointer` turns a pointer event into them (d3.pointer on
+// content elements cannot, see there).
 //
 // Zooming restyles little: the content group's `--px` becomes one screen pixel in drawing units,
 // so every screen-constant width in the style sheet is a multiple of var(--px); only the markers'
@@ -136,6 +137,15 @@ export class DiagramFrame {
   set transform(transform: Placement) {
     const k = clampScale(transform.k);
     this.behaviour.transform(select(this.surface), zoomIdentity.translate(transform.x, transform.y).scale(k));
+  }
+
+  /**
+   * Where a pointer event is, in drawing coordinates. d3.pointer cannot tell inside the content:
+   * WebKit's getScreenCTM leaves out the wrapper's CSS transform.
+   */
+  pointer(event: { readonly clientX: number; readonly clientY: number }): [number, number] {
+    const rect = this.surface.getBoundingClientRect();
+    return this.transform.invert([event.clientX - rect.left - this.surface.clientLeft, event.clientY - rect.top - this.surface.clientTop]);
   }
 
   size(): Size {

@@ -37,7 +37,7 @@ function graphView(reducedMotion = false) {
       hover: () => {},
       opening: (t) => events.opening.push(t),
     },
-    { measure: (text) => text.length * 6, reducedMotion: () => reducedMotion },
+    { measure: (text) => text.length * 6, pointer: (event) => frame.pointer(event), reducedMotion: () => reducedMotion },
   );
   return { page, view, events };
 }

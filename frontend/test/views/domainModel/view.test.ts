@@ -229,6 +229,35 @@ suite('the domain model view', () => {
     v.stop();
   });
 
+  test('with Move on a box follows the pointer and only its lines are routed again, the self-association as a loop', async () => {
+    const v = await openView();
+    await v.send(model());
+    v.$('#move')!.click();
+    assert.equal(v.page.document.body.classList.contains('moving'), true);
+    assert.equal((v.choices().at(-1) as { move: boolean }).move, true);
+    const box = v.$('#diagram g.box[data-id="Sales.Order"]')!;
+    const untouched = v.$('#diagram g.line[class~="generalization"] path.stroke')!.getAttribute('d');
+    const before = /translate\(([-\d.]+),([-\d.]+)\)/.exec(box.getAttribute('transform')!)!.slice(1).map(Number);
+    const k = v.view.frame.transform.k;
+    const drag = (type: string, x: number, target: EventTarget) =>
+      target.dispatchEvent(new v.page.window.MouseEvent(type, { clientX: x, clientY: 0, button: 0, bubbles: true, view: v.page.window }));
+    drag('mousedown', 0, box.querySelector('.body')!);
+    drag('mousemove', 2, v.page.window);
+    assert.equal(box.getAttribute('transform'), `translate(${before[0]},${before[1]})`, 'not before 4 pixels');
+    drag('mousemove', 80, v.page.window);
+    drag('mouseup', 80, v.page.window);
+    const after = /translate\(([-\d.]+),([-\d.]+)\)/.exec(box.getAttribute('transform')!)!.slice(1).map(Number);
+    assert.ok(Math.abs(after[0] - before[0] - 80 / k) < 1e-6 && after[1] === before[1]);
+    const loop = v.$('#diagram g.line[class~="association"]')!;
+    const self = v.$$('#diagram g.line').find((line) => (line as unknown as { __data__: { id: string } }).__data__.id === 'association:Sales.Order_Previous')!;
+    const right = after[0] + Number(box.querySelector('.body')!.getAttribute('width'));
+    assert.equal((self as unknown as { __data__: { points: { x: number }[] } }).__data__.points.length, 4);
+    assert.equal((self as unknown as { __data__: { points: { x: number }[] } }).__data__.points[1].x, right + 30);
+    assert.ok(loop);
+    assert.equal(v.$('#diagram g.line[class~="generalization"] path.stroke')!.getAttribute('d'), untouched, 'a line away from the box keeps its route');
+    v.stop();
+  });
+
   test('names and documentation holding markup are shown as text', async () => {
     const v = await openView();
     const hostile = '<img src=x onerror="window.ran=1">';

@@ -12,6 +12,7 @@ import type { Simulation } from 'd3-force';
 import type { Layer } from '../../shared/diagramFrame';
 import type { Point } from '../../shared/polyline';
 import { repeatInSlices } from '../../shared/slices';
+import { clientPoint } from '../moveBoxes';
 import type { Graph } from '../graph';
 import type { Link } from '../links';
 import { signature, startAlpha } from './arrangement';
@@ -44,6 +45,8 @@ export interface GraphEvents {
 export interface GraphOptions {
   /** The name's width in the 12px font. */
   readonly measure: (text: string) => number;
+  /** A pointer event in drawing coordinates. */
+  readonly pointer: (event: { readonly clientX: number; readonly clientY: number }) => [number, number];
   readonly reducedMotion: () => boolean;
   readonly random?: () => number;
 }
@@ -334,7 +337,7 @@ export class GraphView {
   }
 
   private attachDrag(layer: Layer): void {
-    let dragged: { body: Body; startX: number; startY: number; moving: boolean } | undefined;
+    let dragged: { body: Body; grabX: number; grabY: number; startX: number; startY: number; moving: boolean } | undefined;
     const behaviour = drag<SVGGElement, unknown, Body | undefined>()
       .filter((event: MouseEvent) => event.button === 0 && !event.ctrlKey && event.target instanceof Element && event.target.closest('.disc') !== null)
       .subject((event: D3DragEvent<SVGGElement, unknown, Body | undefined>) => {
@@ -343,20 +346,26 @@ export class GraphView {
       })
       .clickDistance(DRAG_AFTER)
       .on('start', (event: D3DragEvent<SVGGElement, unknown, Body | undefined>) => {
-        dragged = event.subject ? { body: event.subject, startX: event.x, startY: event.y, moving: false } : undefined;
+        const at = clientPoint(event.sourceEvent);
+        if (!event.subject || !at) return;
+        const [x, y] = this.options.pointer(at);
+        const body = event.subject;
+        dragged = { body, grabX: x - (body.x ?? 0), grabY: y - (body.y ?? 0), startX: x, startY: y, moving: false };
       })
       .on('drag', (event: D3DragEvent<SVGGElement, unknown, Body | undefined>) => {
         const current = this.current;
-        if (!dragged || !current) return;
+        const at = clientPoint(event.sourceEvent);
+        if (!dragged || !current || !at) return;
+        const [x, y] = this.options.pointer(at);
         if (!dragged.moving) {
-          if (Math.hypot(event.x - dragged.startX, event.y - dragged.startY) < DRAG_AFTER / this.scale) return;
+          if (Math.hypot(x - dragged.startX, y - dragged.startY) < DRAG_AFTER / this.scale) return;
           dragged.moving = true;
           this.discs.quiet = true;
           this.endOpening(true);
           current.simulation.alphaTarget(DRAG_ALPHA).restart();
         }
-        dragged.body.fx = event.x;
-        dragged.body.fy = event.y;
+        dragged.body.fx = x - dragged.grabX;
+        dragged.body.fy = y - dragged.grabY;
       })
       .on('end', () => {
         const current = this.current;

@@ -1,0 +1,15 @@
+import ELK from '../node_modules/elkjs/lib/elk.bundled.js';
+import { readFileSync } from 'node:fs';
+const elk = new ELK();
+const g = JSON.parse(readFileSync('/tmp/dm-exp/g.json','utf8'));
+const t0=performance.now();
+const out = await elk.layout(g, { logging: true, measureExecutionTime: true });
+console.log('total', performance.now()-t0);
+const walk = (l, d) => { if (d < 6 && (l.executionTime ?? 0) > 0.02) console.log(' '.repeat(d) + l.name + ' ' + (l.executionTime * 1000).toFixed(0)); for (const c of l.children ?? []) walk(c, d + 1); };
+walk(out.logging, 0);
+const flat = [];
+const walk2 = (l, d) => { flat.push([l.executionTime ?? -1, d, l.name]); for (const c of l.children ?? []) walk2(c, d + 1); };
+walk2(out.logging, 0);
+console.log(flat.length, flat.slice(0, 5));
+const agg = new Map(); for (const [t,d,n] of flat) agg.set(n, (agg.get(n)||0) + (t>0?t:0));
+console.log([...agg].sort((a,b)=>b[1]-a[1]).slice(0,25));
