@@ -163,6 +163,7 @@ export class GraphView {
     this.placeBadgesAndNames();
     simulation.on('tick', () => {
       if (this.current !== current) return;
+      const start = performance.now();
       this.geometry(current);
       this.remember(current);
       if (!this.animation) {
@@ -170,6 +171,7 @@ export class GraphView {
         this.placeBadgesAndNames();
       }
       this.events.moved();
+      measureTick(start);
     });
     if (simulation.alpha() > simulation.alphaMin()) simulation.restart();
     return { discs: bodies.map((body) => body.disc), lines };
@@ -380,4 +382,13 @@ export class GraphView {
       });
     select(layer.node()!).call(behaviour as never);
   }
+}
+
+let measuredTicks = 0;
+
+/** For the benchmarks: the time each tick adds to d3-force's own, kept for the last few hundred ticks. */
+function measureTick(start: number): void {
+  if (typeof performance.measure !== 'function') return;
+  performance.measure('domainModel:tick', { start });
+  if (++measuredTicks % 600 === 0) performance.clearMeasures('domainModel:tick');
 }
