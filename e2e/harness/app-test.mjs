@@ -13,6 +13,18 @@ export function fileName(name) {
 
 export async function saveScreenshot(app, name) {
   mkdirSync(artifactsDir, { recursive: true });
+  // The driver answers with the next frame the window renders; a page that changes nothing after
+  // the request (a view frame changed before it) renders none, so the page is nudged meanwhile.
+  await Promise.race([
+    app
+      .run(() => {
+        for (const delay of [200, 600, 1500]) {
+          setTimeout(() => (document.body.style.opacity = document.body.style.opacity === '0.999' ? '' : '0.999'), delay);
+        }
+      })
+      .catch(() => {}),
+    new Promise((resolve) => setTimeout(resolve, 2000)),
+  ]);
   // A window that paints nothing never answers; do not let that hide the real failure.
   const png = await Promise.race([
     app.driver.takeScreenshot(),

@@ -91,3 +91,18 @@ export async function clickInView(app, find, ...args) {
     await app.driver.switchTo().defaultContent();
   }
 }
+
+/** The command lines the sample qap ran, oldest first, each as one text without the project options. */
+export function loggedLines(log) {
+  return loggedArgs(log).map((args) => (args.includes('-p') ? args.slice(0, args.indexOf('-p')) : args).join(' '));
+}
+
+/** Runs `body` with the driver inside the showing view's frame (for real clicks and keys there). */
+export async function inFrame(app, body) {
+  await app.driver.switchTo().frame(await activeFrame(app));
+  try {
+    return await body();
+  } finally {
+    await app.driver.switchTo().defaultContent();
+  }
+}

@@ -1,7 +1,9 @@
 // qap-make-project: writes a large synthetic project in the sample's format, for performance work.
 //   qap-make-project --out <folder> [--entities 2000] [--associations N] [--flows N] [--pages N] [--modules N]
+//                    [--large-page 1000]
 // The numbers are spread over the modules; everything is drawn from a fixed seed, so the same
-// arguments always give the same project.
+// arguments always give the same project. The first module also gets Module001.LargePage, a page
+// of that many widgets (0 leaves it out), for the page structure view.
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -16,7 +18,7 @@ namespace {
 using qap::Json;
 
 struct Sizes {
-    int entities = 2000, associations = -1, flows = -1, pages = -1, modules = -1;
+    int entities = 2000, associations = -1, flows = -1, pages = -1, modules = -1, largePage = 1000;
 };
 
 // A small linear congruential generator: reproducible without a library.
@@ -91,11 +93,62 @@ Json makePage(Random& random, const std::string& module, int index, const std::v
                                       {"entities", Json::array({entity})}, {"children", std::move(fields)}}})}};
 }
 
+Json widget(const std::string& type, const std::string& name, Json properties, Json children = Json::array()) {
+    return {{"type", type}, {"name", name}, {"properties", std::move(properties)}, {"children", std::move(children)}};
+}
+
+// One section of the large page, 20 widgets: a heading, a layout grid row of three columns with
+// two fields each, a data view with three fields, and a footer with two buttons.
+constexpr int sectionWidgets = 20;
+
+Json largePageSection(int section, const std::string& target) {
+    const auto n = std::to_string(section);
+    const char* const widths[] = {"4", "AutoFill", "AutoFit"};
+    Json columns = Json::array();
+    for (int c = 0; c < 3; ++c) {
+        Json fields = Json::array();
+        for (int f = 1; f <= 2; ++f) {
+            const auto field = std::to_string(c * 2 + f);
+            fields.push_back(widget("textbox", "field" + n + "_" + field,
+                                    {{"label", "Field " + field}, {"attribute", numbered("Attribute", c * 2 + f, 2)}}));
+        }
+        columns.push_back(widget("column", "column" + n + "_" + std::to_string(c + 1), {{"desktopWidth", widths[c]}}, std::move(fields)));
+    }
+    Json details = Json::array();
+    for (int f = 1; f <= 3; ++f)
+        details.push_back(widget("textbox", "detail" + n + "_" + std::to_string(f),
+                                 {{"label", "Detail {1}"}, {"labelParams", "({1} = $currentObject/Attribute0" + std::to_string(f) + ")"},
+                                  {"attribute", numbered("Attribute", f, 2)}}));
+    Json viewProperties = {{"dataSource", "$currentObject/Association" + n}};
+    if (section % 5 == 0) viewProperties["visible"] = "$currentObject/Attribute01 != empty";
+    Json open = widget("actionbutton", "open" + n, {{"caption", "Open"}, {"onClick", "Show page " + target}});
+    open["opens"] = Json::array({{{"type", "page"}, {"name", target}}});
+    Json footer = widget("footer", "footer" + n, Json::object(),
+                         Json::array({widget("actionbutton", "save" + n, {{"caption", "Save"}, {"onClick", "Save changes"}}), std::move(open)}));
+    return widget("container", "section" + n, Json::object(),
+                  Json::array({widget("title", "heading" + n, {{"caption", "Section " + n}}),
+                               widget("layoutgrid", "grid" + n, Json::object(),
+                                      Json::array({widget("row", "row" + n, Json::object(), std::move(columns))})),
+                               widget("dataview", "view" + n, std::move(viewProperties), std::move(details)), std::move(footer)}));
+}
+
+/** A page of exactly `widgets` widgets, all levels counted, whose buttons open `target`; drawn from no random source. */
+Json makeLargePage(const std::string& module, int widgets, const std::string& target) {
+    Json top = Json::array();
+    int section = 0;
+    for (; (section + 1) * sectionWidgets <= widgets; ++section) top.push_back(largePageSection(section + 1, target));
+    for (int rest = section * sectionWidgets; rest < widgets; ++rest)
+        top.push_back(widget("statictext", "note" + std::to_string(rest + 1), {{"caption", "Note " + std::to_string(rest + 1)}}));
+    return {{"name", "LargePage"}, {"kind", "page"}, {"folder", "Pages"}, {"documentation", "A page of " + std::to_string(widgets) + " widgets."},
+            {"title", "Large page"}, {"parameters", Json::array()}, {"properties", Json::object()},
+            {"allowedRoles", Json::array({module + ".User"})}, {"widgets", std::move(top)}};
+}
+
 Sizes readSizes(int argc, char** argv, std::string& out) {
     Sizes sizes;
     std::map<std::string, int*> numbers = {{"--entities", &sizes.entities}, {"--associations", &sizes.associations},
                                            {"--flows", &sizes.flows},       {"--pages", &sizes.pages},
-                                           {"--modules", &sizes.modules}};
+                                           {"--modules", &sizes.modules},   {"--large-page", &sizes.largePage}};
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (i + 1 >= argc) throw qap::usageFailure("a value is required for '" + word + "'");
@@ -157,6 +210,10 @@ int main(int argc, char** argv) {
         for (int p = 0; p < sizes.pages; ++p) {
             const auto m = static_cast<std::size_t>(p % sizes.modules);
             modules[m]["pages"].push_back(makePage(random, modules[m]["name"], p + 1, names[m]));
+        }
+        if (sizes.largePage > 0) {
+            const std::string first = modules[0]["name"];
+            modules[0]["pages"].push_back(makeLargePage(first, sizes.largePage, first + (sizes.pages > 0 ? ".Page0001" : ".LargePage")));
         }
         qap::writeFileAtomic(folder / "Large.mpr", "A synthetic project written by qap-make-project.\n");
         Json userRoles = Json::array({{{"name", "User"}, {"description", ""}, {"manageAll", true}, {"moduleRoles", Json::array()}}});

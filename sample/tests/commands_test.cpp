@@ -189,4 +189,22 @@ TEST(QapQueries, GeneratedLargeProjectIsReadLikeTheSample) {
     }
 }
 
+int countWidgets(const Json& widgets) {
+    int count = 0;
+    for (const auto& widget : widgets) count += 1 + countWidgets(widget["children"]);
+    return count;
+}
+
+TEST(QapQueries, GeneratedLargePageHasTheWidgetsAskedFor) {
+    SampleCopy sample;
+    for (const int widgets : {1000, 1013}) {
+        const auto out = (sample.root() / ("page" + std::to_string(widgets))).string();
+        const auto made = runQap({"--out", out, "--entities", "10", "--large-page", std::to_string(widgets)}, sample.env(), "", QAP_MAKE_PROJECT);
+        ASSERT_EQ(made.code, 0) << made.err;
+        const auto page = runQap({"page", "Module001.LargePage", "--type", "page", "-p", out + "/Large.mpr"}, sample.env());
+        ASSERT_EQ(page.code, 0) << page.err;
+        EXPECT_EQ(countWidgets(page.json()["pages"][0]["widgets"]), widgets);
+    }
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // program. They are imported under Node's names, as in the editor, and the bundler maps each to
 // the workbench's module. Only this module imports them; tests install fakes with `setRuntime`.
 import { execFile } from 'child_process';
-import { createHash, randomBytes } from 'crypto';
+import { createHash, randomBytes, randomInt } from 'crypto';
 import { existsSync } from 'fs';
 import { homedir } from 'os';
 
@@ -33,6 +33,8 @@ export interface Runtime {
   createHash(algorithm: 'sha256'): Hash;
   /** `count` bytes from the platform's cryptographic source, as lower-case hexadecimal digits. */
   randomHex(count: number): string;
+  /** A whole number from 0 up to but not including `upper`, drawn without bias from the cryptographic source. */
+  randomInt(upper: number): number;
   execFile(file: string, args: readonly string[], options: { cwd?: string }, callback: ProgramCallback): ChildRecord;
 }
 
@@ -43,6 +45,7 @@ const platformRuntime: Runtime = {
   exists: existsSync,
   createHash,
   randomHex: (count) => randomBytes(count).toString('hex'),
+  randomInt: (upper) => randomInt(upper),
   execFile(file, args, options, callback) {
     const child = execFile(file, [...args], options, (error, stdout, stderr) =>
       callback(error as ProgramError | null, String(stdout ?? ''), String(stderr ?? '')),

@@ -1,6 +1,6 @@
 // A runtime for extension tests: a fixed platform, PATH and home, listed files, and a program
 // runner that records each run and answers from a script.
-import { createHash, randomBytes } from 'node:crypto';
+import { createHash, randomBytes, randomInt } from 'node:crypto';
 import { setRuntime, type ProgramCallback, type ProgramError, type Runtime } from '../../src/extension/runtime';
 
 export interface Run {
@@ -40,6 +40,7 @@ export function installFakeRuntime(options: { platform?: string; path?: string; 
       return wrapper;
     },
     randomHex: (count) => randomBytes(count).toString('hex'),
+    randomInt: (upper) => randomInt(upper),
     execFile(file, args, options, callback: ProgramCallback) {
       return {
         stdin: {

@@ -283,14 +283,15 @@ describe('the security panels', () => {
     assert.deepEqual(view.of('select'), [{ type: 'select', module: 'Customers' }]);
   });
 
-  test('edit requests change nothing yet and read nothing; other messages route as the views expect', async () => {
+  test('change requests outside edit mode write and read nothing; other messages route as the views expect', async () => {
     answerBy(h.rt, { security: { modules: [] }, 'app-security': { userRoles: [] } });
     const opened: unknown[][] = [];
     const registration = vscode.commands.registerCommand('qap.openAppSecurity', (...args: unknown[]) => void opened.push(args));
     const security = openSecurity(h.context, PROJECT);
     const view = viewOf(security);
-    for (const type of ['edit', 'grant', 'entityAccess']) await view.send({ type, on: true });
+    for (const type of ['grant', 'entityAccess']) await view.send({ type, name: 'Sales.Home', role: 'Sales.User', on: true });
     assert.equal(h.rt.runs.length, 0);
+    assert.deepEqual(view.of('changeFailed'), [{ type: 'changeFailed', name: 'Sales.Home', role: 'Sales.User', message: 'Turn on edit mode first.' }]);
     await view.send({ type: 'appSecurity' });
     assert.deepEqual(opened, [[PROJECT]]);
     registration.dispose();
@@ -298,7 +299,7 @@ describe('the security panels', () => {
     const app = openAppSecurity(h.context, PROJECT);
     const appView = viewOf(app);
     assert.equal(app.panel.title, 'App security');
-    for (const type of ['edit', 'set', 'roleGrant', 'addDemoUser', 'demoUserRoles', 'demoUserPassword', 'dropDemoUser']) await appView.send({ type });
+    for (const type of ['set', 'roleGrant', 'addDemoUser', 'demoUserRoles', 'demoUserPassword', 'dropDemoUser']) await appView.send({ type });
     assert.equal(h.rt.runs.length, 0);
     await appView.send({ type: 'mode', mode: 'lanes' });
     await appView.send({ type: 'ready' });

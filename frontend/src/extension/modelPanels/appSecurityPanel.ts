@@ -7,7 +7,8 @@ import { withProject } from '../runContext';
 import { BasePanel, type ViewMessage } from '../panels/basePanel';
 import { PanelTable } from '../panels/panelTable';
 import { appSecurityPage } from './securityMarkup';
-import { APP_SECURITY_EDITS, receiveSecurityEdit } from './securityEdits';
+import { APP_SECURITY_EDITS, receiveAppSecurityEdit } from '../security/appSecurityEdits';
+import { ChangeQueue } from '../security/changeQueue';
 import { openSecurity } from './securityPanel';
 import { appSecurityMode } from './storedValues';
 
@@ -15,6 +16,8 @@ const open = new PanelTable<AppSecurityPanel>();
 
 export class AppSecurityPanel extends BasePanel {
   editing = false;
+  /** The changes asked for, written one after another. */
+  readonly changes = new ChangeQueue();
   /** The last app security read, for the demo-user dialogs. */
   app: unknown;
 
@@ -29,7 +32,7 @@ export class AppSecurityPanel extends BasePanel {
   }
 
   protected async receive(message: ViewMessage): Promise<void> {
-    if (APP_SECURITY_EDITS.has(message.type)) return receiveSecurityEdit(this, message);
+    if (APP_SECURITY_EDITS.has(message.type)) return receiveAppSecurityEdit(this, message);
     switch (message.type) {
       case 'mode':
         appSecurityMode.store(this.context, message.mode);

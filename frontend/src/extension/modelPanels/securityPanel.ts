@@ -9,12 +9,15 @@ import { projectName } from '../panels/names';
 import { PanelTable } from '../panels/panelTable';
 import { openElement } from './openElement';
 import { securityPage } from './securityMarkup';
-import { MODULE_SECURITY_EDITS, receiveSecurityEdit } from './securityEdits';
+import { ChangeQueue } from '../security/changeQueue';
+import { MODULE_SECURITY_EDITS, receiveModuleSecurityEdit } from '../security/moduleSecurityEdits';
 
 const open = new PanelTable<SecurityPanel>();
 
 export class SecurityPanel extends BasePanel {
   editing = false;
+  /** The changes asked for, written one after another. */
+  readonly changes = new ChangeQueue();
 
   constructor(
     context: vscode.ExtensionContext,
@@ -33,7 +36,7 @@ export class SecurityPanel extends BasePanel {
   }
 
   protected async receive(message: ViewMessage): Promise<void> {
-    if (MODULE_SECURITY_EDITS.has(message.type)) return receiveSecurityEdit(this, message);
+    if (MODULE_SECURITY_EDITS.has(message.type)) return receiveModuleSecurityEdit(this, message);
     switch (message.type) {
       case 'open':
         await openElement(this.context, this.project, message.kind, message.name);

@@ -53,3 +53,21 @@ function isWebAddress(url: string): boolean {
     return false;
   }
 }
+
+/** The note while the panel reads the project (its `loading` message). */
+export function showReading(): void {
+  setStatus('Reading the Mendix project…');
+}
+
+/** The host's `error` message: its error record's text and link. */
+export function showErrorMessage(message: Readonly<Record<string, unknown>>): void {
+  showError(String(message.message ?? ''), message.link);
+}
+
+/** "loading" and "error" from the panel, shown as above; gives whether the message was one of them. */
+export function showReadingMessage(message: { readonly type: string; readonly message?: unknown; readonly link?: unknown }): boolean {
+  if (message.type === 'loading') showReading();
+  else if (message.type === 'error') showErrorMessage(message);
+  else return false;
+  return true;
+}

@@ -8,17 +8,17 @@ let currentFont = '';
 const widths = new Map<string, number>();
 const MAX_KEPT = 100000;
 
-/** The width in pixels of the text in the diagrams' 12px font; weight 600 when bold. */
-export function measureText(text: string, bold = false): number {
-  const key = bold ? `b${text}` : `n${text}`;
+/** The width in pixels of the text in the diagrams' 12px font (or `size` pixels); weight 600 when bold. */
+export function measureText(text: string, bold = false, size = 12): number {
+  const key = `${bold ? 'b' : 'n'}${size}:${text}`;
   const kept = widths.get(key);
   if (kept !== undefined) return kept;
   if (context === undefined) {
     context = document.createElement('canvas').getContext('2d');
     family = getComputedStyle(document.body).fontFamily || 'sans-serif';
   }
-  if (!context) return estimate(text, bold);
-  const font = `${bold ? '600 ' : ''}12px ${family}`;
+  if (!context) return (estimate(text, bold) * size) / 12;
+  const font = `${bold ? '600 ' : ''}${size}px ${family}`;
   if (font !== currentFont) {
     context.font = font;
     currentFont = font;
@@ -32,4 +32,13 @@ export function measureText(text: string, bold = false): number {
 // Only where no canvas exists (tests on jsdom): an average glyph width, so sizes stay sensible.
 function estimate(text: string, bold: boolean): number {
   return text.length * (bold ? 7.2 : 6.6);
+}
+
+/**
+ * The width of the widest of many texts. Width follows length closely, so only the longest
+ * `sample` texts are measured: a column of thousands of names is sized in a few measures.
+ */
+export function widestText(texts: readonly string[], bold = false, sample = 40): number {
+  const longest = texts.length <= sample ? texts : [...texts].sort((a, b) => b.length - a.length).slice(0, sample);
+  return longest.reduce((widest, text) => Math.max(widest, measureText(text, bold)), 0);
 }
