@@ -3,6 +3,7 @@
 // what the user changed.
 import type { ViewMessage } from '../shared/messageLoop';
 import type { WidthSetter } from '../shared/resizer';
+import { pause } from '../shared/slices';
 import { setStatus, showError } from '../shared/status';
 import { readChoices } from './choices';
 import { readDomainModel, readUsage } from './documents';
@@ -41,6 +42,8 @@ export function messageHandler(view: DomainModelView, setWidth: WidthSetter): (m
 
   async function model(message: ViewMessage): Promise<void> {
     const document = readDomainModel(message.model);
+    // Reading a large model takes long enough: the page gets its turn before the rest.
+    await pause();
     const first = !state.hadModel;
     state.model = document;
     if (first) {

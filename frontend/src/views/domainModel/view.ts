@@ -4,7 +4,7 @@ import { DiagramFrame } from '../shared/diagramFrame';
 import { find } from '../shared/dom';
 import { LayoutRunner, layoutErrorText, type WorkerFactory } from '../shared/elkLayout';
 import type { Label } from '../shared/lines';
-import { inSlices } from '../shared/slices';
+import { inSlices, pause, SlicedWork } from '../shared/slices';
 import { setStatus, showError } from '../shared/status';
 import { measureText } from '../shared/textMeasure';
 import { post } from '../shared/viewApi';
@@ -66,6 +66,8 @@ export class DomainModelView implements ViewOps {
   private runs = 0;
   private shownHighlight: Highlight | undefined;
   private badged = new Set<string>();
+  private readonly menus = new SlicedWork();
+  private readonly menuTexts = new WeakMap<Element, string>();
   private layingOut: ReturnType<typeof setTimeout> | undefined;
   private detailTimer: ReturnType<typeof setTimeout> | undefined;
 
@@ -128,7 +130,7 @@ export class DomainModelView implements ViewOps {
     });
     this.overlay = new OverlayLayer(post, () => {
       this.renewBadges();
-      this.renewMenus();
+      void this.renewMenus();
       this.renewDetails();
     });
     this.overlay.addToggles(find('#toolbar'));
@@ -253,6 +255,9 @@ export class DomainModelView implements ViewOps {
       renderHubs(this, drawn.discs);
     } else {
       const graph = buildGraph(input);
+      // The model's message, its reading and the graph are long enough together on a large model.
+      await pause();
+      if (!isCurrent()) return;
       const layout = await this.layOut(graph, isCurrent);
       if (!layout || !isCurrent()) return;
       this.graph.stop();
@@ -284,8 +289,9 @@ export class DomainModelView implements ViewOps {
     this.legend.render({ mode: choices.layout, nodes: this.drawnNodes, lines: this.lines.drawn }, !nothing);
     if (flags.fit) this.fit();
     if (choices.layout === 'graph' && flags.settle) this.graph.open();
-    this.renewMenus();
     this.renewBadges();
+    await this.renewMenus();
+    if (!isCurrent()) return;
     performance.mark?.('domainModel:drawn', { detail: { mode: choices.layout, nodes: this.drawnNodes.length } });
   }
 
@@ -295,6 +301,8 @@ export class DomainModelView implements ViewOps {
     // Thousands of boxes measure thousands of texts: in slices too.
     const sizes = new Map<string, BoxSize>();
     if (!(await inSlices(graph.nodes, (node) => sizes.set(node.id, boxSize(node.name, node.rows, measureText)), { isCurrent }))) return undefined;
+    // The labels' widths are kept by the measure, so the ELK graph below takes them at once.
+    if (!(await inSlices(graph.links, (link) => link.label && measureText(link.label), { isCurrent }))) return undefined;
     const elk = elkGraph(graph.nodes, graph.links, (node) => sizes.get(node.id)!, (text) => measureText(text));
     clearTimeout(this.layingOut);
     this.layingOut = setTimeout(() => {
@@ -472,12 +480,23 @@ export class DomainModelView implements ViewOps {
     this.badged = badged;
   }
 
-  private renewMenus(): void {
-    for (const node of this.drawnNodes) {
-      const ref = nodeRef(node.id, node.kind);
-      this.nodeElement(node.id)?.setAttribute('data-vscode-context', nodeMenu(node, ref ? this.overlay.on(ref) : [], this.state.focus === node.id));
-    }
-    for (const line of this.lines.drawn) this.lines.element(line.id)?.setAttribute('data-vscode-context', lineMenu(line));
+  /** In slices, and only where the text changed: thousands of attributes set in the page take long. */
+  private renewMenus(): Promise<boolean> {
+    const set = (element: Element | undefined, text: string) => {
+      if (!element || this.menuTexts.get(element) === text) return;
+      element.setAttribute('data-vscode-context', text);
+      this.menuTexts.set(element, text);
+    };
+    const nodes = this.drawnNodes;
+    const lines = this.lines.drawn;
+    const focus = this.state.focus;
+    return this.menus.run([...nodes, ...lines], (item, index) => {
+      if (index < nodes.length) {
+        const node = item as DrawnNode;
+        const ref = nodeRef(node.id, node.kind);
+        set(this.nodeElement(node.id), nodeMenu(node, ref ? this.overlay.on(ref) : [], focus === node.id));
+      } else set(this.lines.element(item.id), lineMenu(item as Line));
+    });
   }
 
   // ---- toolbar -------------------------------------------------------------------------------
