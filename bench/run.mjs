@@ -1,6 +1,6 @@
 // The benchmarks: every figure of the host and the whole application beside its floor, measured
 // in the same run, printed as one table. Run through bench/run.sh, which builds what it needs.
-//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick domain
+//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick domain graph
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,7 +10,7 @@ import { buildDir, repoRoot } from '../e2e/harness/paths.mjs';
 import { countEvents, eventCounts, execAnswer, fetchAll, fetchAnswer, roundTrips } from './app/page-work.mjs';
 import { openPage } from './app/pages.mjs';
 import { findDescendant, treeCpu, treeMemory } from './app/processes.mjs';
-import { domainModelFigures } from './app/domainModel.mjs';
+import { domainModelFigures, graphModeFigures } from './app/domainModel.mjs';
 import { openProduct, startMarks } from './app/product.mjs';
 import { quickInputFigures } from './app/quick-input.mjs';
 import { median, quantile, spread } from './app/stats.mjs';
@@ -21,7 +21,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', 10));
 const WARMUPS = 2;
-const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,domain').split(','));
+const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,domain,graph').split(','));
 
 const benchDir = join(buildDir, 'bench');
 const tool = (name) => join(benchDir, name);
@@ -324,7 +324,9 @@ try {
   if (groups.has('watch')) await watcherBurst(display);
   if (groups.has('memory')) await memory(display, answers[0]);
   if (groups.has('quick')) await quickInputFigures({ row, runs: RUNS, launcher, scratch, log });
-  if (groups.has('domain')) await domainModelFigures({ row, repeat: (runs, body) => repeat(runs, body).then(() => {}), runs: RUNS, scratch, log, launcher });
+  const figures = { row, repeat: (runs, body) => repeat(runs, body).then(() => {}), runs: RUNS, scratch, log, launcher };
+  if (groups.has('domain')) await domainModelFigures(figures);
+  if (groups.has('graph')) await graphModeFigures(figures);
 } catch (error) {
   log(`the run stopped: ${error.stack ?? error}`);
   process.exitCode = 1;

@@ -1,7 +1,7 @@
 // The domain model view's figures, on projects of the sample generator (modules of 25 entities):
 // opening to the first drawing against ELK's layout alone in the same page, the workbench page's
 // longest task while a 2,000-entity model is laid out, the frame time of a pan, and graph mode's
-// time per tick against bare d3-force with the same forces. The view marks its own phases
+// time per tick against bare d3-force with the same forces (group `graph`). The view marks its own phases
 // (`domainModel:layout`, `domainModel:drawn`, `domainModel:tick` in its performance timeline).
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -140,7 +140,6 @@ export async function domainModelFigures({ row, repeat, runs, scratch, log, laun
     }
     opened[entities] = samples;
   }
-  await graphTicks({ row, repeat, runs, scratch, log, launcher });
   return opened;
 }
 
@@ -150,7 +149,7 @@ function d3ForceSource() {
   return ['d3-dispatch', 'd3-quadtree', 'd3-timer', 'd3-force'].map((name) => readFileSync(join(modules, name, 'dist', `${name}.min.js`), 'utf8')).join(';\n');
 }
 
-async function graphTicks({ row, repeat, runs, scratch, log, launcher }) {
+export async function graphModeFigures({ row, repeat, runs, scratch, log, launcher }) {
   log('domain model: graph mode, 1,000 nodes');
   const project = generatedProject(scratch, 1000);
   const product = await openProduct({ launcher, args: [project.folder] });
@@ -168,10 +167,13 @@ async function graphTicks({ row, repeat, runs, scratch, log, launcher }) {
     const bareTick = `async () => {
       ${d3ForceSource()};
       const d3 = window.d3;
-      const discs = [...document.querySelectorAll('g.disc')].map((g) => g.__data__);
-      const ids = new Set(discs.map((d) => d.id));
-      const lines = [...document.querySelectorAll('g.line')].map((g) => g.__data__).filter((l) => l.source !== l.target && ids.has(l.source) && ids.has(l.target));
-      const nodes = discs.map((d) => ({ id: d.id, radius: d.radius, x: d.x + d.radius, y: d.y + d.radius }));
+      // The circles as drawn: the centre from the transform, the radius from the content key.
+      const nodes = [...document.querySelectorAll('#diagram g.disc')].map((g) => {
+        const [x, y] = g.getAttribute('transform').slice('translate('.length, -1).split(',').map(Number);
+        return { id: g.getAttribute('data-id'), radius: Number(g.getAttribute('data-key').split('\\n')[3]), x, y };
+      });
+      const ids = new Set(nodes.map((n) => n.id));
+      const lines = [...document.querySelectorAll('#diagram g.line')].map((g) => g.__data__).filter((l) => l && l.source !== l.target && ids.has(l.source) && ids.has(l.target));
       const simulation = d3.forceSimulation(nodes).stop()
         .force('link', d3.forceLink(lines.map((l) => ({ source: l.source, target: l.target }))).id((n) => n.id).distance((l) => l.source.radius + l.target.radius + 60))
         .force('charge', d3.forceManyBody().strength((n) => -250 - 16 * n.radius).distanceMax(900))
@@ -191,7 +193,7 @@ async function graphTicks({ row, repeat, runs, scratch, log, launcher }) {
     const dragTicks = () =>
       new Promise((resolve) => {
         performance.clearMeasures('domainModel:tick');
-        const discs = [...document.querySelectorAll('g.disc')];
+        const discs = [...document.querySelectorAll('#diagram g.disc')];
         const disc = discs[Math.floor(discs.length / 2)].querySelector('.body');
         const box = disc.getBoundingClientRect();
         const x0 = box.left + box.width / 2;
@@ -213,6 +215,8 @@ async function graphTicks({ row, repeat, runs, scratch, log, launcher }) {
     await repeat(runs, async () => {
       const floor = await inView(product.app, bareTick);
       const added = await inView(product.app, dragTicks);
+      if (!(added.ticks > 0)) throw new Error('dragging a circle ran no ticks');
+      log(`graph mode: ${floor.nodes} circles, bare tick ${floor.tick.toFixed(2)} ms, ${added.ticks} ticks of the view adding ${added.added.toFixed(2)} ms`);
       bare.push(floor.tick);
       ours.push(floor.tick + added.added);
       await new Promise((resolve) => setTimeout(resolve, 1500));

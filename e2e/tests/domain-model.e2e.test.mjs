@@ -137,7 +137,7 @@ appTest("a click shows an entity's attributes, links and flows; a double click a
 });
 
 const modes = projectCopy();
-appTest('Graph and back twice shows the circles where they were, with the hubs and the graph\'s legend', { args: [modes.folder] }, async (app) => {
+appTest('Graph and back twice shows the circles where they were, with the hubs and the graph\'s legend; a circle follows the pointer', { args: [modes.folder] }, async (app) => {
   await openDomainModel(app, modes.mpr);
   const centres = () =>
     inView(app, () => Object.fromEntries([...document.querySelectorAll('#diagram g.disc')].map((disc) => [disc.getAttribute('data-id'), disc.getAttribute('transform')])));
@@ -173,6 +173,16 @@ appTest('Graph and back twice shows the circles where they were, with the hubs a
     await opened();
     assert.deepEqual(await centres(), first);
   }
+
+  // A circle dragged by the pointer follows it, and its lines with it.
+  const order = await elementInView(app, '#diagram g.disc[data-id="Sales.Order"] .body');
+  await app.driver.actions().move({ origin: order }).press().move({ origin: order, x: 30, y: 0 }).move({ origin: order, x: 90, y: 20 }).release().perform();
+  await app.driver.switchTo().defaultContent();
+  const moved = await centres();
+  assert.notEqual(moved['Sales.Order'], first['Sales.Order']);
+  const [x0] = first['Sales.Order'].slice('translate('.length, -1).split(',').map(Number);
+  const [x1] = moved['Sales.Order'].slice('translate('.length, -1).split(',').map(Number);
+  assert.ok(x1 > x0, `dragged to the right: ${x0} → ${x1}`);
 });
 
 const hostile = projectCopy();

@@ -97,7 +97,9 @@ export class GraphView {
       click: (id) => events.choose(id),
       doubleClick: (id) => events.focus(id),
     });
-    this.attachDrag(nodesLayer);
+    // d3 keeps one drag behaviour per element, and the nodes layer's is the diagram's box moving:
+    // the circles are dragged from the layer's parent.
+    this.attachDrag(select(nodesLayer.node()!.parentNode as SVGGElement));
   }
 
   /** The circle group of a node, for its classes and menu data. */
@@ -338,7 +340,7 @@ export class GraphView {
     for (const body of current.bodies) this.discs.placeName(body.id, places.get(body.id));
   }
 
-  private attachDrag(layer: Layer): void {
+  private attachDrag(host: Layer): void {
     let dragged: { body: Body; grabX: number; grabY: number; startX: number; startY: number; moving: boolean } | undefined;
     const behaviour = drag<SVGGElement, unknown, Body | undefined>()
       .filter((event: MouseEvent) => event.button === 0 && !event.ctrlKey && event.target instanceof Element && event.target.closest('.disc') !== null)
@@ -380,7 +382,7 @@ export class GraphView {
         }
         dragged = undefined;
       });
-    select(layer.node()!).call(behaviour as never);
+    host.call(behaviour as never);
   }
 }
 
