@@ -1,13 +1,16 @@
 // The lines of both drawings and their labels, drawn in chunks with the shared line and label
 // joins; and the elements by line id, so that a highlight touches only what changes.
 import type { Layer } from '../shared/diagramFrame';
-import { drawLabels, drawLines, redrawLinePaths, type Label, type LineHandlers } from '../shared/lines';
+import { drawLabels, drawLines, type Label, type LineHandlers } from '../shared/lines';
+import { roundedPath } from '../shared/polyline';
 import { joinInChunks } from './chunks';
 import type { Line } from './elkGraph';
 import { labelLine } from './lineLabels';
 
 export class LineLayer {
   private readonly groups = new Map<string, SVGGElement>();
+  /** Each drawn line's paths with the outline they were last given. */
+  private paths: { line: Line; paths: SVGPathElement[]; d: string }[] = [];
   private readonly labelTexts = new Map<string, SVGTextElement[]>();
   private lines: readonly Line[] = [];
 
@@ -36,8 +39,13 @@ export class LineLayer {
     if (!done) return false;
     this.lines = drawn;
     this.groups.clear();
+    this.paths = [];
     for (const group of this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')) {
-      if (group.__data__) this.groups.set(group.__data__.id, group);
+      const line = group.__data__;
+      if (!line) continue;
+      this.groups.set(line.id, group);
+      const paths = [...group.querySelectorAll('path')];
+      this.paths.push({ line, paths, d: paths[0]?.getAttribute('d') ?? '' });
     }
     return true;
   }
@@ -54,9 +62,17 @@ export class LineLayer {
     }
   }
 
-  /** The paths again from the lines' points (boxes moved by hand, circles moving). */
+  /**
+   * The paths again from the lines' points (boxes moved by hand, circles moving): straight to the
+   * kept elements, and only where the outline changed, since the graph does it on every tick.
+   */
   redrawPaths(): void {
-    redrawLinePaths(this.layer);
+    for (const drawn of this.paths) {
+      const d = roundedPath(drawn.line.points);
+      if (d === drawn.d) continue;
+      drawn.d = d;
+      for (const path of drawn.paths) path.setAttribute('d', d);
+    }
   }
 
   async drawLabels(labels: readonly Label[], isCurrent: () => boolean = () => true): Promise<boolean> {
@@ -78,6 +94,7 @@ export class LineLayer {
     this.layer.selectAll('*').remove();
     this.labelsLayer.selectAll('*').remove();
     this.groups.clear();
+    this.paths = [];
     this.labelTexts.clear();
     this.lines = [];
   }

@@ -77,6 +77,8 @@ export class DomainModelView implements ViewOps {
     this.frame = new DiagramFrame({
       onBackgroundClick: () => this.select(undefined),
       onZoom: (k) => this.zoomed(k),
+      // The graph moves every circle, line and name on every tick: the view says when.
+      watchMoves: false,
     });
     this.frame.svg.setAttribute('data-vscode-context', NO_MENU_TEXT);
     this.framesLayer = this.frame.layer('modules');
@@ -104,6 +106,7 @@ export class DomainModelView implements ViewOps {
       namesLayer,
       {
         moved: () => {
+          this.frame.contentMoved();
           this.lines.redrawPaths();
           void this.drawLabels();
         },
@@ -289,6 +292,7 @@ export class DomainModelView implements ViewOps {
     this.legend.render({ mode: choices.layout, nodes: this.drawnNodes, lines: this.lines.drawn }, !nothing);
     if (flags.fit) this.fit();
     if (choices.layout === 'graph' && flags.settle) this.graph.open();
+    this.frame.contentMoved();
     this.renewBadges();
     await this.renewMenus();
     if (!isCurrent()) return;
@@ -400,6 +404,7 @@ export class DomainModelView implements ViewOps {
       const points = routes.get(line.id);
       if (points) line.points = points;
     }
+    this.frame.contentMoved();
     this.lines.redrawPaths();
     void this.drawLabels();
     drawModuleFrames(this.framesLayer, moduleFrames(this.boxes.drawn), moduleMenu);

@@ -43,6 +43,12 @@ export interface DiagramFrameOptions {
   readonly onZoom?: (k: number) => void;
   /** Default `#diagram`. */
   readonly svg?: SVGSVGElement;
+  /**
+   * Default true: moved content (changed positions and paths) resizes the svg by itself. A view
+   * that moves thousands of elements on every frame says false and calls `contentMoved` once
+   * instead: each watched change costs a record.
+   */
+  readonly watchMoves?: boolean;
 }
 
 export type Layer = Selection<SVGGElement, unknown, null, undefined>;
@@ -115,13 +121,18 @@ export class DiagramFrame {
     }
     const Observer = window.MutationObserver;
     if (typeof Observer === 'function') {
+      const moves = options.watchMoves ?? true;
       new Observer(() => this.queueBounds()).observe(this.content.node()!, {
         childList: true,
         subtree: true,
-        attributes: true,
-        attributeFilter: ['transform', 'd', 'x', 'y', 'width', 'height'],
+        ...(moves ? { attributes: true, attributeFilter: ['transform', 'd', 'x', 'y', 'width', 'height'] } : {}),
       });
     }
+  }
+
+  /** The content moved: the svg is sized to it again before the next frame. */
+  contentMoved(): void {
+    this.queueBounds();
   }
 
   /** A new group on top of the zoomed content. */

@@ -32,6 +32,8 @@ interface Drawn {
   readonly badge?: SVGGElement;
   transform: string;
   nameState: string;
+  /** The name's font size and halo as last set: they change with the zoom, not with the ticks. */
+  nameSize: string;
 }
 
 export class DiscLayer {
@@ -93,7 +95,7 @@ export class DiscLayer {
       old?.name.remove();
       groups.push(made.group);
       names.push(made.name);
-      this.drawn.set(disc.id, { ...made, transform: centre(disc), nameState: '' });
+      this.drawn.set(disc.id, { ...made, transform: centre(disc), nameState: '', nameSize: '' });
     }
     this.namesLayer.node()!.append(...names);
     return appendInSlices(this.layer.node()!, groups, DISCS_PER_PAINT, isCurrent);
@@ -137,6 +139,9 @@ export class DiscLayer {
     if (wasOff) name.classList.remove('off');
     name.setAttribute('x', String(round(place.x)));
     name.setAttribute('y', String(round(place.y)));
+    const size = `${round(place.size)} ${round(place.halo)}`;
+    if (size === drawn.nameSize) return;
+    drawn.nameSize = size;
     name.style.fontSize = `${round(place.size)}px`;
     name.style.strokeWidth = String(round(place.halo));
   }

@@ -10,7 +10,7 @@ export interface Rectangle {
 }
 
 export class FreeSpace {
-  private readonly cells = new Map<string, Rectangle[]>();
+  private readonly cells = new Map<number, Rectangle[]>();
 
   /** `cell`: the grid's cell size, about the size of a name. */
   constructor(private readonly cell = 40) {}
@@ -36,15 +36,19 @@ export class FreeSpace {
   }
 
   /** Visits the cells the rectangle covers while `visit` says go on; false if it stopped. */
-  private each(rectangle: Rectangle, visit: (key: string) => boolean): boolean {
+  private each(rectangle: Rectangle, visit: (key: number) => boolean): boolean {
     const x1 = Math.floor(rectangle.x / this.cell);
     const x2 = Math.floor((rectangle.x + rectangle.width) / this.cell);
     const y1 = Math.floor(rectangle.y / this.cell);
     const y2 = Math.floor((rectangle.y + rectangle.height) / this.cell);
-    for (let x = x1; x <= x2; x++) for (let y = y1; y <= y2; y++) if (!visit(`${x},${y}`)) return false;
+    // One number per cell: a text key per cell and ask was most of the placing's time.
+    for (let x = x1; x <= x2; x++) for (let y = y1; y <= y2; y++) if (!visit(x * CELLS_PER_ROW + y)) return false;
     return true;
   }
 }
+
+/** Far more cells than a drawing has in a column, so that every cell's number is its own. */
+const CELLS_PER_ROW = 2 ** 26;
 
 function overlaps(a: Rectangle, b: Rectangle): boolean {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
