@@ -1,8 +1,9 @@
 // The domain model view's figures, on projects of the sample generator (modules of 25 entities):
-// opening to the first drawing against ELK's layout alone in the same page, the workbench page's
-// longest task while a 2,000-entity model is laid out, the frame time of a pan, and graph mode's
-// time per tick against bare d3-force with the same forces (group `graph`). The view marks its own phases
-// (`domainModel:layout`, `domainModel:drawn`, `domainModel:tick` in its performance timeline).
+// opening to the first drawing (from the command, and from the model's arrival in the view)
+// against ELK's layout alone in the same page, the workbench page's longest task while a
+// 2,000-entity model is laid out, the frame time of a pan (group `domain`), and graph mode's time
+// per tick against bare d3-force with the same forces (group `graph`). The view marks its own
+// phases (`domainModel:model`, `domainModel:layout`, `domainModel:drawn`, `domainModel:tick`).
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -47,9 +48,10 @@ async function openAndDraw(product, mpr) {
       inView(product.app, () => {
         const drawn = performance.getEntriesByName('domainModel:drawn')[0];
         const layout = performance.getEntriesByName('domainModel:layout')[0];
-        if (!drawn || !layout) return false;
+        const model = performance.getEntriesByName('domainModel:model')[0];
+        if (!drawn || !layout || !model) return false;
         const origin = performance.timeOrigin;
-        return { drawn: origin + drawn.startTime, layoutStart: origin + layout.startTime, layout: layout.duration };
+        return { drawn: origin + drawn.startTime, model: origin + model.startTime, layoutStart: origin + layout.startTime, layout: layout.duration };
       }),
     { timeout: 600000, interval: 100 },
   );
@@ -94,7 +96,7 @@ export async function domainModelFigures({ row, repeat, runs, scratch, log, laun
     log(`domain model: ${entities} entities`);
     const project = generatedProject(scratch, entities);
     const product = await openProduct({ launcher, args: [project.folder] });
-    const samples = { open: [], layout: [], pan: [], idle: [], task: [], whole: [], quiet: [] };
+    const samples = { open: [], inView: [], layout: [], pan: [], idle: [], task: [], whole: [], quiet: [] };
     try {
       await product.app.driver.manage().setTimeouts({ script: 900000, pageLoad: 20000 });
       await repeat(runs, async (i) => {
@@ -117,6 +119,7 @@ export async function domainModelFigures({ row, repeat, runs, scratch, log, laun
           samples.whole.push(during(m.started, m.drawn));
         }
         samples.open.push(m.drawn - m.started);
+        samples.inView.push(m.drawn - m.model);
         samples.layout.push(m.layout);
         if (entities >= 500) {
           await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -133,6 +136,7 @@ export async function domainModelFigures({ row, repeat, runs, scratch, log, laun
     }
     const warm = (values) => values.slice(-runs);
     row(`9 domain model opened to its drawing, ${entities} entities`, warm(samples.open), warm(samples.layout), 'ms', 'ELK layout alone, same page, same run');
+    row(`9 domain model: the model in the view to its drawing, ${entities} entities`, warm(samples.inView), warm(samples.layout), 'ms', 'ELK layout alone, same page, same run');
     if (samples.pan.length) row(`9 domain model: frame of a pan, ${entities} entities`, warm(samples.pan), warm(samples.idle), 'ms', 'frame interval of the same view at rest');
     if (samples.task.length) {
       row('9 workbench longest task during a 2,000-entity layout', warm(samples.task), warm(samples.quiet), 'ms', 'longest task of the page at rest, 3 s');

@@ -41,6 +41,8 @@ export function messageHandler(view: DomainModelView, setWidth: WidthSetter): (m
   };
 
   async function model(message: ViewMessage): Promise<void> {
+    // For the benchmarks: from here to the drawing is the view's own work.
+    performance.mark?.('domainModel:model');
     const document = readDomainModel(message.model);
     // Reading a large model takes long enough: the page gets its turn before the rest.
     await pause();
