@@ -141,18 +141,26 @@ async function coldStart(display) {
 
 async function bridge(display) {
   log('bridge round trips');
+  // The page's clock moves in whole milliseconds: one call of a few tenths of one is timed in
+  // loops, long enough that one step of the clock is a few per cent of a loop.
+  const LOOP = 50;
   const product = await openProduct({ launcher });
   const page = await floorPage(display);
   try {
     for (const [inFlight, label] of [[1, '1 in flight'], [1000, '1,000 in flight']]) {
-      const measure = async (side) => {
-        const samples = await repeat(RUNS, () =>
-          side === 'floor' ? page.run(roundTrips, true, inFlight, 50, 20) : product.run(roundTrips, false, inFlight, 50, 20));
-        return { p50: samples.map((s) => quantile(s, 0.5)), p99: samples.map((s) => quantile(s, 0.99)) };
-      };
-      const ours = await measure('product');
-      const floor = await measure('floor');
-      const how = inFlight === 1 ? ' (per call, loops of 20)' : '';
+      // Product and floor take turns, run by run, so that both see the machine as it is then.
+      const ours = { p50: [], p99: [] };
+      const floor = { p50: [], p99: [] };
+      await repeat(RUNS, async (i) => {
+        const sides = [[ours, () => product.run(roundTrips, false, inFlight, 50, LOOP)], [floor, () => page.run(roundTrips, true, inFlight, 50, LOOP)]];
+        for (const [into, measure] of i % 2 ? sides.reverse() : sides) {
+          const samples = await measure();
+          if (i < WARMUPS) continue;
+          into.p50.push(quantile(samples, 0.5));
+          into.p99.push(quantile(samples, 0.99));
+        }
+      });
+      const how = inFlight === 1 ? ` (per call, loops of ${LOOP})` : '';
       row(`2 bridge round trip, ${label}, p50${how}`, ours.p50, floor.p50, 'ms', 'minimal program answering straight back');
       row(`2 bridge round trip, ${label}, p99${how}`, ours.p99, floor.p99, 'ms', 'minimal program answering straight back');
     }
