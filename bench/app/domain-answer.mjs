@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import { sampleQapDir } from '../../e2e/harness/paths.mjs';
 import { closeTab, generatedProject, openAndDraw } from './domainModel.mjs';
 import { openProduct } from './product.mjs';
+import { median } from './stats.mjs';
 
 // The generator's entities come to about 1.25 kB each in the answer.
 const ENTITIES = 2400;
@@ -29,6 +30,7 @@ export async function domainAnswerFigure({ row, repeat, runs, scratch, log, laun
   const product = await openProduct({ launcher, args: [project.folder] });
   const ours = [];
   const floor = [];
+  const parts = { exec: [], layout: [] };
   try {
     await repeat(runs, async (i) => {
       const exec = await product.run(execAlone, qap, args);
@@ -37,11 +39,14 @@ export async function domainAnswerFigure({ row, repeat, runs, scratch, log, laun
       await new Promise((resolve) => setTimeout(resolve, 500));
       ours.push(opened.drawn - opened.started);
       floor.push(exec.ms + opened.layout);
+      parts.exec.push(exec.ms);
+      parts.layout.push(opened.layout);
       return i;
     });
   } finally {
     await product.close();
   }
   const warm = (values) => values.slice(-runs);
+  log(`  exec alone ${median(warm(parts.exec)).toFixed(0)} ms, layout alone ${median(warm(parts.layout)).toFixed(0)} ms`);
   row(`9 domain model answer of ${size.toFixed(1)} MB: request to first drawing`, warm(ours), warm(floor), 'ms', 'its exec alone + the layout alone, same run');
 }
