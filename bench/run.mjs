@@ -1,6 +1,7 @@
 // The benchmarks: every figure of the host and the whole application beside its floor, measured
 // in the same run, printed as one table. Run through bench/run.sh, which builds what it needs.
-//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick flow domain graph
+//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick flow domain graph views answer
+//   --rounds N: how many times the group views opens and closes every view (50)
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,6 +15,8 @@ import { findDescendant, treeCpu, treeMemory } from './app/processes.mjs';
 import { domainModelFigures, graphModeFigures } from './app/domainModel.mjs';
 import { openProduct, startMarks } from './app/product.mjs';
 import { quickInputFigures } from './app/quick-input.mjs';
+import { viewMemoryFigure } from './app/view-memory.mjs';
+import { domainAnswerFigure } from './app/domain-answer.mjs';
 import { median, quantile, spread } from './app/stats.mjs';
 
 const option = (name, fallback) => {
@@ -22,7 +25,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', 10));
 const WARMUPS = 2;
-const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,flow,domain,graph').split(','));
+const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,flow,domain,graph,views,answer').split(','));
 
 const benchDir = join(buildDir, 'bench');
 const tool = (name) => join(benchDir, name);
@@ -143,18 +146,26 @@ async function coldStart(display) {
 
 async function bridge(display) {
   log('bridge round trips');
+  // The page's clock moves in whole milliseconds: one call of a few tenths of one is timed in
+  // loops, long enough that one step of the clock is a few per cent of a loop.
+  const LOOP = 50;
   const product = await openProduct({ launcher });
   const page = await floorPage(display);
   try {
     for (const [inFlight, label] of [[1, '1 in flight'], [1000, '1,000 in flight']]) {
-      const measure = async (side) => {
-        const samples = await repeat(RUNS, () =>
-          side === 'floor' ? page.run(roundTrips, true, inFlight, 50, 20) : product.run(roundTrips, false, inFlight, 50, 20));
-        return { p50: samples.map((s) => quantile(s, 0.5)), p99: samples.map((s) => quantile(s, 0.99)) };
-      };
-      const ours = await measure('product');
-      const floor = await measure('floor');
-      const how = inFlight === 1 ? ' (per call, loops of 20)' : '';
+      // Product and floor take turns, run by run, so that both see the machine as it is then.
+      const ours = { p50: [], p99: [] };
+      const floor = { p50: [], p99: [] };
+      await repeat(RUNS, async (i) => {
+        const sides = [[ours, () => product.run(roundTrips, false, inFlight, 50, LOOP)], [floor, () => page.run(roundTrips, true, inFlight, 50, LOOP)]];
+        for (const [into, measure] of i % 2 ? sides.reverse() : sides) {
+          const samples = await measure();
+          if (i < WARMUPS) continue;
+          into.p50.push(quantile(samples, 0.5));
+          into.p99.push(quantile(samples, 0.99));
+        }
+      });
+      const how = inFlight === 1 ? ` (per call, loops of ${LOOP})` : '';
       row(`2 bridge round trip, ${label}, p50${how}`, ours.p50, floor.p50, 'ms', 'minimal program answering straight back');
       row(`2 bridge round trip, ${label}, p99${how}`, ours.p99, floor.p99, 'ms', 'minimal program answering straight back');
     }
@@ -341,6 +352,8 @@ try {
   const figures = { row, repeat: (runs, body) => repeat(runs, body).then(() => {}), runs: RUNS, scratch, log, launcher };
   if (groups.has('domain')) await domainModelFigures(figures);
   if (groups.has('graph')) await graphModeFigures(figures);
+  if (groups.has('views')) await viewMemoryFigure({ row, runs: RUNS, launcher, scratch, log, rounds: Number(option('--rounds', 50)) });
+  if (groups.has('answer')) await domainAnswerFigure(figures);
 } catch (error) {
   log(`the run stopped: ${error.stack ?? error}`);
   process.exitCode = 1;

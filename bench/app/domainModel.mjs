@@ -37,7 +37,7 @@ function startTaskProbe() {
 }
 
 /** Opens the project's domain model and waits for its drawing; gives the epoch ms of the start. */
-async function openAndDraw(product, mpr) {
+export async function openAndDraw(product, mpr) {
   const started = await product.run((mpr) => {
     const at = performance.timeOrigin + performance.now();
     window.__qapWorkbench.executeCommand('qap.openDomainModel', mpr).catch(() => {});
@@ -58,7 +58,7 @@ async function openAndDraw(product, mpr) {
   return { started, ...marks };
 }
 
-const closeTab = (product) => product.run(() => window.__qapWorkbench.editors().closeActiveEditor() ?? true);
+export const closeTab = (product) => product.run(() => window.__qapWorkbench.editors().closeActiveEditor() ?? true);
 
 /** In the view: the median frame interval at rest, then while the background is dragged. */
 function panFrames(frames) {

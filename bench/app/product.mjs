@@ -7,7 +7,7 @@ import { eventually } from '../../e2e/harness/app-test.mjs';
 import { appBinary } from '../../e2e/harness/paths.mjs';
 import { processTree } from './processes.mjs';
 
-export async function openProduct({ launcher, args = [], files, state }) {
+export async function openProduct({ launcher, args = [], files, state, env = {} }) {
   const scratch = mkdtempSync(join(tmpdir(), 'korvane-bench-app-'));
   const startFile = join(scratch, 'start');
   const app = await launchApp({
@@ -15,7 +15,7 @@ export async function openProduct({ launcher, args = [], files, state }) {
     args,
     files,
     state,
-    env: { KORVANE_BENCH_PROGRAM: appBinary, KORVANE_BENCH_START: startFile },
+    env: { ...env, KORVANE_BENCH_PROGRAM: appBinary, KORVANE_BENCH_START: startFile },
   });
   // Some figures run for minutes in the page.
   await app.driver.manage().setTimeouts({ script: 900000, pageLoad: 20000 });

@@ -1,10 +1,14 @@
 #include "core/request_threads.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
+#include <system_error>
 #include <thread>
 
 #include "eventually.hpp"
@@ -56,6 +60,58 @@ TEST(RequestThreads, ReusesAFreeThreadAndEndsIdleOnes) {
     EXPECT_EQ(threads.threads(), 1u);
     // Left without work, the thread ends.
     EXPECT_TRUE(eventually([&] { return threads.threads() == 0; }));
+}
+
+TEST(RequestThreads, EveryJobHandedToAWaitingThreadRuns) {
+    // Jobs handed over one after another, many just as their thread goes back to waiting: a
+    // wake-up lost between the hand-over and the wait would leave a job unrun.
+    RequestThreads threads(10s);
+    constexpr int kJobs = 5000;
+    std::atomic<int> done{0};
+    for (int i = 0; i < kJobs; ++i) {
+        threads.run([&] { ++done; });
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (done <= i && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        ASSERT_EQ(done.load(), i + 1) << "job " << i << " never ran";
+    }
+    EXPECT_TRUE(eventually([&] { return threads.idleThreads() == threads.threads(); }));
+}
+
+namespace {
+
+// Leaves this process room for small allocations and none for another thread's stack.
+bool leaveNoRoomForAThread() {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t size = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+    const rlimit limit{size + (2 << 20), RLIM_INFINITY};
+    return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// In a process of its own: the job that found no thread is still the caller's, whole.
+[[noreturn]] void runWithoutRoomForAThread() {
+    RequestThreads threads(10s);
+    if (!leaveNoRoomForAThread()) ::_exit(10);
+    bool ran = false;
+    std::function<void()> job = [&] { ran = true; };
+    try {
+        threads.run(std::move(job));
+        ::_exit(11);  // a thread started after all
+    } catch (const std::system_error&) {
+    }
+    if (!job) ::_exit(12);
+    job();
+    ::_exit(ran && threads.threads() == 0 ? 0 : 13);
+}
+
+}  // namespace
+
+TEST(RequestThreads, WithNoThreadToBeHadTheJobStaysWithItsCaller) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RequestThreads, AFailingJobLeavesItsThreadWorking) {

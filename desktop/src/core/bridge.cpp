@@ -1,5 +1,6 @@
 #include "bridge.hpp"
 
+#include <functional>
 #include <set>
 #include <system_error>
 
@@ -65,11 +66,16 @@ std::string eventScript(std::string_view name, const Json& payload) {
     return script;
 }
 
-void receiveMessage(const std::shared_ptr<HostContext>& context, std::string text, uint64_t pageLoad) {
-    // Reading a message of megabytes takes a while, so it happens on the request's thread too.
-    auto message = std::make_shared<const std::string>(std::move(text));
-    auto answer = [context, pageLoad, message] {
-        auto request = readRequest(*message);
+namespace {
+
+// A message on its way to a request thread, which reads it and answers it.
+struct Incoming {
+    std::shared_ptr<HostContext> context;
+    std::string text;
+    uint64_t pageLoad;
+
+    void operator()() const {
+        auto request = readRequest(text);
         if (!request) return;
         Result<Json> result = Error("");
         try {
@@ -79,12 +85,20 @@ void receiveMessage(const std::shared_ptr<HostContext>& context, std::string tex
             result = Error(error.what());
         }
         context->postReply(replyScript(request->id, result), pageLoad);
-    };
+    }
+};
+
+}  // namespace
+
+void receiveMessage(const std::shared_ptr<HostContext>& context, std::string text, uint64_t pageLoad) {
+    // Reading a message of megabytes takes a while, so it happens on the request's thread too.
+    std::function<void()> job = Incoming{context, std::move(text), pageLoad};
     try {
-        requestThreads().run(std::move(answer));
+        requestThreads().run(std::move(job));
     } catch (const std::system_error& error) {
         // Every readable request is answered, even when no thread can be had for it.
-        if (auto request = readRequest(*message)) {
+        const Incoming& incoming = *job.target<Incoming>();
+        if (auto request = readRequest(incoming.text)) {
             context->postReply(
                 replyScript(request->id, Error("The request could not be started", {error.what()})),
                 pageLoad);

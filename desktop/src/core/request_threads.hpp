@@ -3,9 +3,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
+#include <vector>
 
 namespace korvane {
 
@@ -22,22 +23,31 @@ class RequestThreads {
     RequestThreads(const RequestThreads&) = delete;
     RequestThreads& operator=(const RequestThreads&) = delete;
 
-    // Throws std::system_error when no thread is free and none can be started.
-    void run(std::function<void()> job);
+    // Throws std::system_error when no thread is free and none can be started, leaving `job`
+    // as it was, so that the caller can still answer for it.
+    void run(std::function<void()>&& job);
 
     size_t threads() const;
     size_t idleThreads() const;
 
   private:
-    void work(std::function<void()> job);
+    // One thread's place: where it is handed its next job and woken for it. Places outlive their
+    // threads (a thread that ends leaves its place to the next one), so a job can be handed over
+    // and signalled outside the lock without the place going away in between.
+    struct Place {
+        std::condition_variable wake;
+        std::function<void()> job;
+    };
+
+    void work(Place& place);
 
     const std::chrono::milliseconds idleTimeout_;
     mutable std::mutex lock_;
-    std::condition_variable ready_;
     std::condition_variable ended_;
-    std::deque<std::function<void()>> jobs_;
+    std::list<Place> places_;
+    std::vector<Place*> free_;  // places without a thread
+    std::vector<Place*> idle_;  // threads waiting for work, the one that waited least last
     size_t threads_ = 0;
-    size_t idle_ = 0;  // threads waiting for work that no queued job is promised to yet
     bool stopping_ = false;
 };
 

@@ -3,11 +3,20 @@
 namespace korvane {
 
 void ScriptQueue::post(std::string script, std::optional<uint64_t> pageLoad) {
+    const bool joinable = script.size() <= kJoinableBytes;
     bool wasEmpty;
     {
         std::lock_guard lock(lock_);
         wasEmpty = entries_.empty();
-        entries_.push_back({std::move(script), pageLoad});
+        Entry* last = wasEmpty ? nullptr : &entries_.back();
+        if (joinable && last && last->joinable && last->pageLoad == pageLoad &&
+            last->statements < kJoinedScripts && last->script.size() + 2 + script.size() <= kJoinedBytes) {
+            last->script += ";\n";
+            last->script += script;
+            ++last->statements;
+        } else {
+            entries_.push_back({std::move(script), pageLoad, 1, joinable});
+        }
     }
     if (wasEmpty) wake_();
 }

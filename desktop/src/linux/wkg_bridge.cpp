@@ -45,6 +45,9 @@ struct BridgeState {
     WebKitWebView* view;
     std::shared_ptr<HostContext> context;
     std::shared_ptr<ScriptQueue> queue;
+    // The last address judged and the verdict: a burst of messages comes from one page.
+    std::string senderUri;
+    bool senderAllowed = false;
 };
 
 void onMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
@@ -52,7 +55,12 @@ void onMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoint
     // WebKitGTK does not say which frame sent a message; only the bridge world of the top frame
     // can, and only the workbench page may ask the host for anything.
     const char* current = webkit_web_view_get_uri(state->view);
-    if (!current || !isBridgeSender(current)) return;
+    if (!current) return;
+    if (state->senderUri != current) {
+        state->senderUri = current;
+        state->senderAllowed = isBridgeSender(current);
+    }
+    if (!state->senderAllowed) return;
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_string(value)) return;
     gchar* text = jsc_value_to_string(value);
@@ -71,6 +79,8 @@ struct QueueState {
 };
 
 QueueState* queueState = nullptr;  // one window, one queue, owned for the process's life
+
+constexpr int kScriptPriority = G_PRIORITY_HIGH_IDLE - 10;
 
 gboolean runQueuedScripts(gpointer) {
     if (!queueState) return G_SOURCE_REMOVE;  // the window runs the queue once it exists
@@ -98,7 +108,7 @@ void installBridge(WebKitUserContentManager* manager, WebKitWebView* view,
     addTopFrameScript(manager, kIpcScript, nullptr);
     addTopFrameScript(manager, kBridgeScript, kBridgeWorld);
 
-    auto* state = new BridgeState{view, context, queue};  // lives as long as the window
+    auto* state = new BridgeState{view, context, queue, {}, false};  // lives as long as the window
     g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(onMessage), state);
     webkit_user_content_manager_register_script_message_handler_in_world(manager, "ipc", kBridgeWorld);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), queue.get());
@@ -106,12 +116,15 @@ void installBridge(WebKitUserContentManager* manager, WebKitWebView* view,
 
 void attachScriptQueue(WebKitWebView* view, const std::shared_ptr<ScriptQueue>& queue) {
     queueState = new QueueState{view, queue};
-    g_idle_add(runQueuedScripts, nullptr);  // scripts queued before the window existed
+    g_idle_add_full(kScriptPriority, runQueuedScripts, nullptr, nullptr);  // queued before the window existed
 }
 
 std::function<void()> mainLoopWaker() {
-    // g_idle_add is safe from any thread and wakes the default main context.
-    return [] { g_idle_add(runQueuedScripts, nullptr); };
+    // WebKitGTK hands the page's messages to the main loop at G_PRIORITY_HIGH_IDLE. Run ahead of
+    // that, a burst's answers go out turn by turn while its messages are still being read; at the
+    // default idle priority they all waited for the burst's last message. g_idle_add_full is safe
+    // from any thread and wakes the default main context.
+    return [] { g_idle_add_full(kScriptPriority, runQueuedScripts, nullptr, nullptr); };
 }
 
 void installNavigationFilter(WebKitWebView* view) {
