@@ -1,0 +1,149 @@
+// The drawing of an svg diagram (`#diagram` with its zoomed `g.content`), for export: the whole
+// content, not only what the view shows, at scale 1, with its paint taken from the computed
+// styles. The paint is read from a copy beside the svg: the same style sheet applies to it, but it
+// is not zoomed (`--px` is one pixel again, the markers have their size at rest) and carries none
+// of the view's passing state (hover, selection, fading). The copy is built and read a slice at a
+// time, so that a large diagram never holds the frame's thread for long.
+import { zoomTransform } from 'd3-zoom';
+import { DRAWING_TAGS, GEOMETRY_ATTRIBUTES, INHERITED_PAINT, OWN_PAINT, type Drawing, type DrawingNode } from '../../common/drawing';
+import { paintOf, short } from './exportPaint';
+import { SlicedWork } from './slices';
+import { markerSizeAtRest } from './zoomMath';
+
+export const NOTHING_DRAWN = 'There is no diagram to export yet.';
+
+/** Classes that say what the pointer, the selection or a focus does to the drawing just now. */
+export const PASSING_CLASSES: readonly string[] = ['faded', 'selected', 'active', 'hover', 'hovered', 'focused', 'dragging'];
+
+/** Room around the drawing, for strokes and markers that stand out of the shapes' geometry. */
+export const MARGIN = 16;
+
+const PAINT_NAMES = [...INHERITED_PAINT, ...Object.keys(OWN_PAINT)];
+
+/** What the export reads of the frame; tests on a page without layout give their own. */
+export interface SvgMeasure {
+  style(element: Element): CSSStyleDeclaration;
+  /** The geometry's box in the element's own units, transforms of the element itself left out. */
+  bbox(element: SVGGraphicsElement): { x: number; y: number; width: number; height: number } | undefined;
+}
+
+export const liveSvgMeasure: SvgMeasure = {
+  style: (element) => getComputedStyle(element),
+  bbox: (element) => {
+    try {
+      return element.getBBox();
+    } catch {
+      return undefined;
+    }
+  },
+};
+
+/** The background the view is drawn on: its palette's, else the first colour behind the svg. */
+export function backgroundOf(svg: Element, measure: Pick<SvgMeasure, 'style'>): string {
+  const palette = measure.style(svg).getPropertyValue('--background').trim();
+  if (palette) return palette;
+  for (let at: Element | null = svg; at; at = at.parentElement) {
+    const colour = measure.style(at).backgroundColor;
+    if (colour && colour !== 'transparent' && !/rgba\(.*,\s*0\)$/.test(colour)) return colour;
+  }
+  return '#1f1f1f';
+}
+
+interface Read {
+  readonly paint: Record<string, string> | undefined;
+}
+
+export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveSvgMeasure): Promise<Drawing | string> {
+  const content = svg.querySelector<SVGGElement>(':scope > g.content') ?? svg;
+  const box = measure.bbox(content);
+  if (!box || !(box.width > 0 || box.height > 0) || !content.querySelector('*')) return NOTHING_DRAWN;
+  const k = zoomTransform(svg).k;
+  const elements = [...svg.querySelectorAll('*')];
+  const reads = new Map<Element, Read>();
+  const copies = new Map<Element, Element>();
+  const copy = svg.cloneNode(false) as SVGSVGElement;
+  copy.setAttribute('aria-hidden', 'true');
+  for (const [name, value] of [['position', 'absolute'], ['left', '-100000px'], ['top', '0'], ['pointer-events', 'none']]) copy.style.setProperty(name, value);
+  svg.after(copy);
+  try {
+    const work = new SlicedWork();
+    // Parents come before their children in document order, so each copy finds its parent's.
+    const done = await work.run(elements, (element) => {
+      const made = element.cloneNode(false) as Element;
+      made.classList.remove(...PASSING_CLASSES);
+      if (element === content) {
+        made.removeAttribute('transform');
+        (made as SVGElement).style.setProperty('--px', '1px');
+      }
+      (copies.get(element.parentElement as Element) ?? copy).append(made);
+      copies.set(element, made);
+      const painted = DRAWING_TAGS.has(element.tagName) && element.tagName !== 'title';
+      reads.set(element, { paint: painted ? readPaint(made, measure) : undefined });
+    });
+    if (!done) return NOTHING_DRAWN;
+  } finally {
+    copy.remove();
+  }
+  const offset = { x: MARGIN - box.x, y: MARGIN - box.y };
+  const nodes: DrawingNode[] = [];
+  for (const child of svg.children) {
+    const node = nodeOf(child, reads, undefined, { content, offset, k });
+    if (node) nodes.push(node);
+  }
+  return {
+    width: box.width + 2 * MARGIN,
+    height: box.height + 2 * MARGIN,
+    background: backgroundOf(svg, measure),
+    pixelRatio: typeof devicePixelRatio === 'number' ? devicePixelRatio : 1,
+    nodes,
+  };
+}
+
+/** Its paint; none when it is not shown at all. */
+function readPaint(element: Element, measure: SvgMeasure): Record<string, string> | undefined {
+  const style = measure.style(element);
+  if (style.display === 'none') return undefined;
+  return paintOf(style, PAINT_NAMES);
+}
+
+interface Placement {
+  readonly content: Element;
+  readonly offset: { x: number; y: number };
+  readonly k: number;
+}
+
+function nodeOf(element: Element, reads: Map<Element, Read>, parentPaint: Record<string, string> | undefined, placement: Placement): DrawingNode | undefined {
+  const tag = element.tagName;
+  if (!DRAWING_TAGS.has(tag)) return undefined;
+  const attrs: Record<string, string> = {};
+  for (const name of GEOMETRY_ATTRIBUTES) {
+    const value = element.getAttribute(name);
+    if (value !== null) attrs[name] = value;
+  }
+  if (tag === 'title') return { tag, attrs: {}, children: [element.textContent ?? ''] };
+  const paint = reads.get(element)?.paint;
+  if (!paint) return undefined;
+  for (const name of INHERITED_PAINT) {
+    if (paint[name] !== undefined && paint[name] !== parentPaint?.[name]) attrs[name] = paint[name];
+  }
+  for (const [name, initial] of Object.entries(OWN_PAINT)) {
+    if (paint[name] !== undefined && paint[name] !== initial) attrs[name] = paint[name];
+  }
+  if (element === placement.content) attrs.transform = `translate(${short(placement.offset.x)} ${short(placement.offset.y)})`;
+  if (tag === 'marker') {
+    for (const name of ['markerWidth', 'markerHeight']) {
+      const size = Number(element.getAttribute(name));
+      if (Number.isFinite(size) && size > 0) attrs[name] = short(markerSizeAtRest(size, placement.k));
+    }
+  }
+  const children: (DrawingNode | string)[] = [];
+  for (const child of element.childNodes) {
+    if (child.nodeType === Node.TEXT_NODE) {
+      if (tag === 'text' || tag === 'tspan') children.push(child.textContent ?? '');
+    } else if (child.nodeType === Node.ELEMENT_NODE) {
+      const node = nodeOf(child as Element, reads, paint, placement);
+      if (node) children.push(node);
+    }
+  }
+  return { tag, attrs, children };
+}
