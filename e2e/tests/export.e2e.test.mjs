@@ -1,0 +1,198 @@
+// Export Diagram… and Copy Diagram as Image in the real application with the sample qap, from the
+// palette and the context menu: the system's save chooser driven with xdotool, the SVG that lands where it was told (parsed, with
+// every name as text and nothing that refers outside it), the PNG at twice the screen's scale,
+// a cancel that writes nothing, a file replaced only after the chooser asked, and the PNG that
+// Copy puts on the X clipboard. Each test works on a fresh copy of the sample project.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { appTest, eventually } from '../harness/app-test.mjs';
+import { buildDir } from '../harness/paths.mjs';
+import { waitForWorkbench } from '../harness/workbench.mjs';
+import { Key } from 'selenium-webdriver';
+import { eventuallyInView, inFrame, inView, projectCopy, startCommand } from '../harness/views.mjs';
+
+const run = promisify(execFile);
+const CHOOSER = 'Export Diagram';
+
+const exports = mkdtempSync(join(tmpdir(), 'korvane-export-'));
+process.on('exit', () => rmSync(exports, { recursive: true, force: true }));
+let folders = 0;
+/** A new empty folder for one test's files. */
+function folder() {
+  const made = join(exports, `out-${++folders}`);
+  mkdirSync(made);
+  return made;
+}
+
+async function xdotool(app, ...args) {
+  const { stdout } = await run('xdotool', args, { env: { ...process.env, DISPLAY: app.display } });
+  return stdout.trim();
+}
+
+/** Waits for the save chooser and gives its window, focused. */
+async function chooser(app) {
+  const id = await eventually(() => xdotool(app, 'search', '--onlyvisible', '--name', CHOOSER).then((ids) => ids.split('\n')[0]), { timeout: 20000 });
+  await xdotool(app, 'windowfocus', '--sync', id);
+  return id;
+}
+
+/** Types the whole path into the chooser's name field (it takes a folder with the name) and saves. */
+async function saveAs(app, path) {
+  await chooser(app);
+  await xdotool(app, 'key', '--clearmodifiers', 'ctrl+a');
+  await xdotool(app, 'type', '--delay', '15', path);
+  await xdotool(app, 'key', 'Return');
+}
+
+/** The name the chooser suggests, as its name field holds it. */
+async function suggestedName(app) {
+  await chooser(app);
+  await xdotool(app, 'key', '--clearmodifiers', 'ctrl+a');
+  await xdotool(app, 'key', '--clearmodifiers', 'ctrl+c');
+  const { stdout } = await run(join(buildDir, 'test-helper', 'read-clipboard'), [], { env: { ...process.env, DISPLAY: app.display } });
+  return stdout;
+}
+
+/** The width and height a PNG's header gives. */
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(0, 8).toString('hex'), '89504e470d0a1a0a', 'a PNG signature');
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+/** The SVG parsed in the workbench page: its size, its texts, and what in it could run or load. */
+function parsed(app, text) {
+  return app.run((text) => {
+    const file = new DOMParser().parseFromString(text, 'image/svg+xml');
+    const root = file.documentElement;
+    const all = [...file.querySelectorAll('*')];
+    return {
+      error: file.querySelector('parsererror')?.textContent ?? null,
+      width: Number(root.getAttribute('width')),
+      height: Number(root.getAttribute('height')),
+      texts: [...file.querySelectorAll('text')].map((text) => text.textContent),
+      tags: [...new Set(all.map((element) => element.localName))].sort(),
+      outside: all.flatMap((element) => [...element.attributes].filter((attribute) => /href|^on|^style$/i.test(attribute.name) || /url\((?!#)/.test(attribute.value)).map((attribute) => attribute.name)),
+    };
+  }, text);
+}
+
+/** Runs a command from the palette, as the user does: Ctrl+Shift+P, its name, Enter. */
+async function fromPalette(app, label) {
+  await app.driver.actions().keyDown(Key.CONTROL).keyDown(Key.SHIFT).sendKeys('p').keyUp(Key.SHIFT).keyUp(Key.CONTROL).perform();
+  await eventually(() => app.run(() => !!document.querySelector('.quick-input-widget')));
+  await app.driver.actions().sendKeys(label).perform();
+  await eventually(() => app.run((label) => document.querySelector('.quick-input-widget .quick-input-row .label')?.textContent.trim() === label, label));
+  await app.driver.actions().sendKeys(Key.ENTER).perform();
+}
+
+/** Right-clicks the element inside the showing view and takes the workbench's menu entry. */
+async function fromContextMenu(app, css, label) {
+  await inFrame(app, async () => app.driver.actions().contextClick(await app.driver.findElement({ css })).perform());
+  const entry = await eventually(() => app.driver.executeScript((label) => [...document.querySelectorAll('.context-menu .label')].find((node) => node.textContent === label), label));
+  await entry.click();
+}
+
+const notifications = (app) => app.run(() => [...document.querySelectorAll('.notification .notification-message')].map((node) => node.textContent));
+const statusBar = (app) => app.run(() => document.querySelector('#statusbar').textContent);
+
+// ---- The page structure view ---------------------------------------------------------------------
+
+const pageProject = projectCopy();
+{
+  // A widget name and a caption that hold markup.
+  const file = join(pageProject.folder, 'mprcontents', 'modules', 'Sales.json');
+  const sales = JSON.parse(readFileSync(file, 'utf8'));
+  const page = sales.pages.find((each) => each.name === 'Order_NewEdit');
+  const find = (widgets) => widgets.flatMap((widget) => (widget.name === 'orderHeading' ? [widget] : find(widget.children ?? [])));
+  const heading = find(page.widgets)[0];
+  heading.name = '<b>heading</b>';
+  heading.properties.caption = '<img src=x onerror="1">Order {1}';
+  writeFileSync(file, JSON.stringify(sales, null, 2));
+}
+
+async function openPage(app, name) {
+  await waitForWorkbench(app);
+  await startCommand(app, 'qap.openPage', pageProject.mpr, name, 'page');
+  await eventuallyInView(app, () => document.querySelector('#status').hidden && document.querySelectorAll('.widget').length > 3, { timeout: 20000 });
+}
+
+appTest('the page structure exports to SVG and PNG through the save chooser; cancel writes nothing', { args: [pageProject.folder], timeout: 150000 }, async (app) => {
+  await openPage(app, 'Sales.Order_NewEdit');
+  const out = folder();
+
+  await fromPalette(app, 'QAP: Export Diagram…');
+  assert.equal(await suggestedName(app), 'Order_NewEdit · OrderDesk.svg');
+  await saveAs(app, join(out, 'page.svg'));
+  const svgPath = join(out, 'page.svg');
+  await eventually(() => existsSync(svgPath), { timeout: 20000 });
+  const svg = parsed(app, readFileSync(svgPath, 'utf8'));
+  const file = await svg;
+  assert.equal(file.error, null);
+  const shown = await inView(app, () => ({
+    names: [...document.querySelectorAll('#structure .widget > .head .type')].map((type) => type.textContent),
+    width: document.querySelector('#structure .content').scrollWidth,
+  }));
+  for (const type of shown.names) assert.ok(file.texts.includes(type), `${type} is in the SVG`);
+  assert.ok(file.texts.includes('<b>heading</b>'), 'a name with markup stays text');
+  assert.ok(file.texts.some((text) => text.startsWith('<img src=x')), 'a caption with markup stays text');
+  assert.deepEqual(file.outside, []);
+  assert.ok(!file.tags.includes('b') && !file.tags.includes('img') && !file.tags.includes('foreignObject'), file.tags.join(' '));
+  assert.ok(file.width >= shown.width, 'the whole drawing, not only what the view shows');
+  assert.ok((await statusBar(app)).includes(`Exported the diagram to ${svgPath}`));
+
+  // The PNG at twice the screen's scale (1 here), by the name's extension.
+  await startCommand(app, 'qap.exportDiagram');
+  await saveAs(app, join(out, 'page.png'));
+  const pngPath = join(out, 'page.png');
+  await eventually(() => existsSync(pngPath), { timeout: 20000 });
+  assert.deepEqual(pngSize(readFileSync(pngPath)), { width: Math.ceil(file.width * 2), height: Math.ceil(file.height * 2) });
+
+  // Cancel: nothing is written, nothing is said.
+  await startCommand(app, 'qap.exportDiagram');
+  assert.equal(await suggestedName(app), 'Order_NewEdit · OrderDesk.png', 'the format chosen last');
+  await xdotool(app, 'key', 'Escape');
+  await eventually(async () => !(await xdotool(app, 'search', '--onlyvisible', '--name', CHOOSER).catch(() => '')));
+  assert.deepEqual(readdirSync(out).sort(), ['page.png', 'page.svg']);
+  assert.deepEqual(await notifications(app), []);
+});
+
+const visibleWindows = async (app) => (await xdotool(app, 'search', '--onlyvisible', '--name', '.*')).split('\n').length;
+
+appTest('the chooser asks before it replaces a file; Copy puts the drawing on the X clipboard as a PNG', { args: [pageProject.folder], timeout: 150000 }, async (app) => {
+  await openPage(app, 'Sales.Order_NewEdit');
+  const out = folder();
+  const path = join(out, 'kept.svg');
+  writeFileSync(path, 'old');
+
+  // Asked, and refused: the chooser stays, and then is cancelled; the file is as it was.
+  await startCommand(app, 'qap.exportDiagram');
+  await chooser(app);
+  const before = await visibleWindows(app);
+  await saveAs(app, path);
+  await eventually(async () => (await visibleWindows(app)) > before, { timeout: 10000 });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(readFileSync(path, 'utf8'), 'old', 'nothing is written while the chooser asks');
+  await xdotool(app, 'key', 'Escape');
+  await chooser(app);
+  await xdotool(app, 'key', 'Escape');
+  await eventually(async () => !(await xdotool(app, 'search', '--onlyvisible', '--name', CHOOSER).catch(() => '')));
+  assert.equal(readFileSync(path, 'utf8'), 'old');
+
+  // Asked, and replaced.
+  await startCommand(app, 'qap.exportDiagram');
+  await saveAs(app, path);
+  await eventually(async () => (await visibleWindows(app)) > before, { timeout: 10000 });
+  await xdotool(app, 'key', 'Return');
+  await eventually(() => readFileSync(path, 'utf8').startsWith('<?xml'), { timeout: 20000 });
+  assert.deepEqual(readdirSync(out), ['kept.svg'], 'no temporary file is left beside it');
+  const { width, height } = await parsed(app, readFileSync(path, 'utf8'));
+
+  await fromContextMenu(app, '#structure', 'Copy Diagram as Image');
+  await eventually(async () => (await statusBar(app)).includes('Copied the diagram as an image'), { timeout: 20000 });
+  const { stdout } = await run(join(buildDir, 'test-helper', 'read-clipboard'), ['--png'], { env: { ...process.env, DISPLAY: app.display }, encoding: 'buffer', maxBuffer: 64 * 1024 * 1024 });
+  assert.deepEqual(pngSize(stdout), { width: Math.ceil(width * 2), height: Math.ceil(height * 2) });
+});
