@@ -20,12 +20,14 @@ export interface Drawing {
   readonly nodes: readonly DrawingNode[];
 }
 
-/** The elements a drawing may hold; nothing among them runs, links or loads. */
+/** The elements a drawing may hold; nothing among them runs, links or loads (`use` shows a symbol of the drawing's own). */
 export const DRAWING_TAGS: ReadonlySet<string> = new Set([
   'g',
   'defs',
   'marker',
   'clipPath',
+  'symbol',
+  'use',
   'path',
   'rect',
   'circle',
@@ -73,6 +75,8 @@ export const GEOMETRY_ATTRIBUTES: readonly string[] = [
   'clipPathUnits',
   'textLength',
   'lengthAdjust',
+  /** On `use` alone, and only as "#" and the id of a symbol in the drawing. */
+  'href',
 ];
 
 /** Paint that children take from their parents unless they set their own. */

@@ -191,6 +191,8 @@ describe('the SVG file of a drawing', () => {
           { tag: 'text', attrs: { x: '1"><script>' }, children: ['a & b < c', { tag: 'tspan', attrs: {}, children: ['\u0001]]>'] }] },
           'loose text outside any text',
           { tag: 'marker', attrs: { id: 'arrow', markerWidth: '10' }, children: [] },
+          { tag: 'use', attrs: { href: '#icon', x: '2' }, children: [] },
+          { tag: 'use', attrs: { href: 'http://x/#icon' }, children: [] },
         ],
       },
       { tag: 'rect', attrs: 'not attributes', children: 'not children' },
@@ -198,7 +200,8 @@ describe('the SVG file of a drawing', () => {
     const document = new h.page.window.DOMParser().parseFromString(svg, 'image/svg+xml');
     assert.equal(document.querySelector('parsererror'), null, svg);
     const tags = [...document.querySelectorAll('*')].map((element) => element.tagName);
-    assert.deepEqual(tags, ['svg', 'title', 'rect', 'g', 'path', 'text', 'tspan', 'marker', 'rect']);
+    assert.deepEqual(tags, ['svg', 'title', 'rect', 'g', 'path', 'text', 'tspan', 'marker', 'use', 'use', 'rect']);
+    assert.deepEqual([...document.querySelectorAll('use')].map((use) => use.getAttribute('href')), ['#icon', null], 'a link only to a symbol of its own');
     const group = document.querySelector('g')!;
     assert.deepEqual(group.getAttributeNames(), ['stroke'], 'no handler, style, class, link, outside paint or odd id');
     assert.equal(group.getAttribute('stroke'), 'url(#arrow)');

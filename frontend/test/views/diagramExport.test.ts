@@ -56,7 +56,8 @@ function effective(element: Element, name: string): string | undefined {
 
 describe('an svg diagram', () => {
   const MARKUP = `<main><svg id="diagram">
-    <defs><marker id="arrow" viewBox="0 0 10 10" refX="9" refY="5" markerWidth="5" markerHeight="5" markerUnits="userSpaceOnUse" orient="auto-start-reverse"><path d="M1,1L9,5L1,9"></path></marker></defs>
+    <defs><marker id="arrow" viewBox="0 0 10 10" refX="9" refY="5" markerWidth="5" markerHeight="5" markerUnits="userSpaceOnUse" orient="auto-start-reverse"><path d="M1,1L9,5L1,9"></path></marker>
+      <symbol id="icon-dark" viewBox="0 0 16 16"><path d="M1,1h14v14z" fill="#c5c5c5"></path></symbol></defs>
     <g class="content" transform="translate(10,20) scale(2)">
       <g class="boxes">
         <g class="box selected" data-id="Sales.Order" data-vscode-context='{"webviewSection":"entity"}' transform="translate(0,0)">
@@ -67,6 +68,7 @@ describe('an svg diagram', () => {
         <g class="box faded" transform="translate(0,60)"><rect class="body" width="100" height="40"></rect></g>
       </g>
       <g class="lines"><path class="line" d="M50,40L50,60" marker-end="url(#arrow)"></path></g>
+      <use class="icon light" href="#icon-light" x="4" y="4" width="16" height="16"></use><use class="icon dark" href="#icon-dark" x="4" y="4" width="16" height="16"></use>
       <g class="badges"><circle class="badge off" r="4"></circle><circle class="badge" r="5"></circle></g>
       <foreignObject width="10" height="10"><div>html</div></foreignObject>
       <image href="http://example.com/x.png" width="5" height="5"></image>
@@ -80,7 +82,8 @@ describe('an svg diagram', () => {
     if (element.matches('.faded')) props.opacity = '0.15';
     if (element.matches('.title')) Object.assign(props, { fill: 'rgb(204, 204, 204)', 'font-weight': '700', 'text-anchor': 'middle' });
     if (element.matches('.line')) Object.assign(props, { fill: 'none', stroke: 'color(srgb 0.5 0.5 0.5 / 0.5)', 'stroke-width': `${1.5 * px}px`, 'marker-end': 'url("about:srcdoc#arrow")' });
-    if (element.matches('.badge.off')) props.display = 'none';
+    if (element.matches('.badge.off, .icon.light')) props.display = 'none';
+    if (element.matches('symbol path')) props.fill = 'rgb(197, 197, 197)';
     return props;
   };
 
@@ -122,10 +125,15 @@ describe('an svg diagram', () => {
     );
     assert.deepEqual(['stroke-width', 'opacity'].map((name) => effective(faded, name)), ['1px', undefined]);
     assert.equal(/opacity="0.15"|stroke-width="(3|0.5)px"/.test(text), false, text);
-    const line = file.querySelector('path:not(marker path)')!;
+    const line = file.querySelector('path[d="M50,40L50,60"]')!;
     assert.deepEqual(['stroke', 'stroke-opacity', 'stroke-width', 'marker-end'].map((name) => effective(line, name)), ['rgb(128, 128, 128)', '0.5', '1.5px', 'url(#arrow)']);
     assert.deepEqual([file.querySelector('marker')!.getAttribute('markerWidth'), file.querySelector('marker')!.getAttribute('markerHeight')], ['10', '10'], 'markers at their size at rest');
     assert.deepEqual([...file.querySelectorAll('circle')].map((circle) => circle.getAttribute('r')), ['5'], 'a badge is there only when shown');
+    // The icon the theme shows, with its symbol; the symbol carries its own paint.
+    assert.deepEqual([...file.querySelectorAll('use')].map((use) => use.getAttribute('href')), ['#icon-dark']);
+    const symbol = file.querySelector('symbol#icon-dark')!;
+    assert.equal(symbol.getAttribute('font-family'), '"Segoe WPC", sans-serif');
+    assert.equal(symbol.querySelector('path')!.getAttribute('fill'), 'rgb(197, 197, 197)');
   });
 
   test('names stay text; nothing refers outside the file; the view is as it was', async () => {
@@ -135,11 +143,12 @@ describe('an svg diagram', () => {
     assert.equal(file.querySelector('b'), null);
     assert.equal(file.querySelector('title:not(svg > title)')!.textContent, 'Sales.Order: 3 attributes');
     assert.deepEqual(
-      [...file.querySelectorAll('*')].map((element) => element.tagName).filter((tag) => !['svg', 'title', 'rect', 'g', 'defs', 'marker', 'path', 'text', 'circle'].includes(tag)),
+      [...file.querySelectorAll('*')].map((element) => element.tagName).filter((tag) => !['svg', 'title', 'rect', 'g', 'defs', 'marker', 'symbol', 'use', 'path', 'text', 'circle'].includes(tag)),
       [],
     );
     const attributes = [...file.querySelectorAll('*')].flatMap((element) => element.getAttributeNames());
-    assert.deepEqual(attributes.filter((name) => name === 'class' || name === 'style' || name.startsWith('data-') || name.includes('href')), []);
+    assert.deepEqual(attributes.filter((name) => name === 'class' || name === 'style' || name.startsWith('data-')), []);
+    assert.deepEqual([...file.querySelectorAll('[href]')].map((element) => `${element.tagName} ${element.getAttribute('href')}`), ['use #icon-dark']);
     assert.deepEqual(text.match(/url\([^)]*\)/g), ['url(#arrow)']);
     assert.equal(/qap:|about:|example\.com|<foreignObject|<image/.test(text.replace('http://www.w3.org/2000/svg', '')), false, text);
     // The copy the paint was read from is gone, and the view keeps its state.

@@ -43,10 +43,11 @@ function escapeAttribute(text: string): string {
   return escapeText(text).replace(/"/g, '&quot;').replace(/[\t\n\r]/g, ' ');
 }
 
-/** The value as it may stand in the file, or none: a `url()` only as a reference inside it. */
-function safeValue(name: string, value: unknown): string | undefined {
+/** The value as it may stand in the file, or none: a `url()` or a link only as a reference inside it. */
+function safeValue(tag: string, name: string, value: unknown): string | undefined {
   if (typeof value !== 'string') return undefined;
   if (name === 'id') return NAME.test(value) ? value : undefined;
+  if (name === 'href') return tag === 'use' && value.startsWith('#') && NAME.test(value.slice(1)) ? value : undefined;
   if (!/url\s*\(/i.test(value)) return value;
   const reference = /^\s*url\(\s*#([^)\s]+)\s*\)\s*$/i.exec(value);
   return reference && NAME.test(reference[1]) ? `url(#${reference[1]})` : undefined;
@@ -57,7 +58,7 @@ function startTag(node: DrawingNode): string {
   const attrs = node.attrs && typeof node.attrs === 'object' ? node.attrs : {};
   for (const [name, value] of Object.entries(attrs)) {
     if (!DRAWING_ATTRIBUTES.has(name)) continue;
-    const safe = safeValue(name, value);
+    const safe = safeValue(node.tag, name, value);
     if (safe !== undefined) tag += ` ${name}="${escapeAttribute(safe)}"`;
   }
   return tag;

@@ -120,6 +120,12 @@ function nodeOf(element: Element, reads: Map<Element, Read>, parentPaint: Record
     const value = element.getAttribute(name);
     if (value !== null) attrs[name] = value;
   }
+  const link = element.getAttribute('href') ?? element.getAttribute('xlink:href');
+  if (tag === 'use' && link?.startsWith('#')) attrs.href = link;
+  else delete attrs.href;
+  // What a `use` shows takes its inherited paint from the `use`, not from where its symbol is
+  // defined: a symbol carries all of its own.
+  if (tag === 'symbol') parentPaint = undefined;
   if (tag === 'title') return { tag, attrs: {}, children: [element.textContent ?? ''] };
   const paint = reads.get(element)?.paint;
   if (!paint) return undefined;
