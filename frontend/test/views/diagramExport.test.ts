@@ -157,6 +157,15 @@ describe('an svg diagram', () => {
     assert.equal(svg.querySelector('.content')!.getAttribute('transform'), 'translate(10,20) scale(2)');
   });
 
+  test('an svg without a zoomed group moves as a whole', async () => {
+    const page = installView('<svg id="legend"><rect x="-4" y="2" width="8" height="8"></rect></svg>');
+    const svg = page.document.querySelector<SVGSVGElement>('svg')!;
+    const drawing = await svgDrawing(svg, { style: fakeStyles(() => ({})), bbox: () => ({ x: -4, y: 2, width: 8, height: 8 }) });
+    const { file } = await written(drawing, page);
+    assert.equal(file.querySelector('svg > g')!.getAttribute('transform'), 'translate(20 14)');
+    assert.equal(file.querySelector('svg > g > rect')!.getAttribute('x'), '-4');
+  });
+
   test('the view answers the request with the drawing, or with why there is none', async () => {
     const { page, svg } = drawn();
     const posted: unknown[] = [];

@@ -58,7 +58,7 @@ export async function boxDrawing(root: HTMLElement, measure: BoxMeasure = liveBo
   const walk: Walk = { root, measure, origin, out: [], opacity: new Map() };
   let right = origin.width;
   let bottom = origin.height;
-  const done = await new SlicedWork().run(elements, (element) =>
+  await new SlicedWork().run(elements, (element) =>
     atRest(element, () => {
       const shown = elementOpacity(element, walk);
       if (shown === undefined) return;
@@ -68,7 +68,6 @@ export async function boxDrawing(root: HTMLElement, measure: BoxMeasure = liveBo
       if (shown > 0) drawBox(element, box, shown, walk);
     }),
   );
-  if (!done) return NOTHING_DRAWN;
   return {
     width: right + 2 * MARGIN,
     height: bottom + 2 * MARGIN,

@@ -49,9 +49,8 @@ export function backgroundOf(svg: Element, measure: Pick<SvgMeasure, 'style'>): 
   return '#1f1f1f';
 }
 
-interface Read {
-  readonly paint: Record<string, string> | undefined;
-}
+/** Each element's paint as read from its copy; none for what is not shown. */
+type Reads = Map<Element, Record<string, string> | undefined>;
 
 export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveSvgMeasure): Promise<Drawing | string> {
   const content = svg.querySelector<SVGGElement>(':scope > g.content') ?? svg;
@@ -59,16 +58,15 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
   if (!box || !(box.width > 0 || box.height > 0) || !content.querySelector('*')) return NOTHING_DRAWN;
   const k = zoomTransform(svg).k;
   const elements = [...svg.querySelectorAll('*')];
-  const reads = new Map<Element, Read>();
+  const reads: Reads = new Map();
   const copies = new Map<Element, Element>();
   const copy = svg.cloneNode(false) as SVGSVGElement;
   copy.setAttribute('aria-hidden', 'true');
   for (const [name, value] of [['position', 'absolute'], ['left', '-100000px'], ['top', '0'], ['pointer-events', 'none']]) copy.style.setProperty(name, value);
   svg.after(copy);
   try {
-    const work = new SlicedWork();
     // Parents come before their children in document order, so each copy finds its parent's.
-    const done = await work.run(elements, (element) => {
+    await new SlicedWork().run(elements, (element) => {
       const made = element.cloneNode(false) as Element;
       made.classList.remove(...PASSING_CLASSES);
       if (element === content) {
@@ -78,18 +76,21 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
       (copies.get(element.parentElement as Element) ?? copy).append(made);
       copies.set(element, made);
       const painted = DRAWING_TAGS.has(element.tagName) && element.tagName !== 'title';
-      reads.set(element, { paint: painted ? readPaint(made, measure) : undefined });
+      reads.set(element, painted ? readPaint(made, measure) : undefined);
     });
-    if (!done) return NOTHING_DRAWN;
   } finally {
     copy.remove();
   }
-  const offset = { x: MARGIN - box.x, y: MARGIN - box.y };
-  const nodes: DrawingNode[] = [];
-  for (const child of svg.children) {
-    const node = nodeOf(child, reads, undefined, { content, offset, k });
-    if (node) nodes.push(node);
-  }
+  const placement: Placement = { svg, content, offset: { x: MARGIN - box.x, y: MARGIN - box.y }, k };
+  // Children come before their parents backwards, so each node finds its children's.
+  const built = new Map<Element, DrawingNode>();
+  await new SlicedWork().run([...elements].reverse(), (element) => {
+    const node = nodeOf(element, reads, built, placement);
+    if (node) built.set(element, node);
+  });
+  let nodes = [...svg.children].flatMap((child) => built.get(child) ?? []);
+  // An svg without a zoomed group: its content moves as a whole.
+  if (content === svg) nodes = [{ tag: 'g', attrs: { transform: translate(placement.offset) }, children: nodes }];
   return {
     width: box.width + 2 * MARGIN,
     height: box.height + 2 * MARGIN,
@@ -106,36 +107,39 @@ function readPaint(element: Element, measure: SvgMeasure): Record<string, string
   return paintOf(style, PAINT_NAMES);
 }
 
+const translate = (offset: { x: number; y: number }) => `translate(${short(offset.x)} ${short(offset.y)})`;
+
 interface Placement {
+  readonly svg: Element;
   readonly content: Element;
   readonly offset: { x: number; y: number };
   readonly k: number;
 }
 
-function nodeOf(element: Element, reads: Map<Element, Read>, parentPaint: Record<string, string> | undefined, placement: Placement): DrawingNode | undefined {
+const GEOMETRY = new Set(GEOMETRY_ATTRIBUTES);
+
+/** The element's node from its attributes, its paint and its children's nodes; none when it is not drawn. */
+function nodeOf(element: Element, reads: Reads, built: Map<Element, DrawingNode>, placement: Placement): DrawingNode | undefined {
   const tag = element.tagName;
   if (!DRAWING_TAGS.has(tag)) return undefined;
+  if (tag === 'title') return { tag, attrs: {}, children: [element.textContent ?? ''] };
+  const paint = reads.get(element);
+  if (!paint) return undefined;
   const attrs: Record<string, string> = {};
-  for (const name of GEOMETRY_ATTRIBUTES) {
-    const value = element.getAttribute(name);
-    if (value !== null) attrs[name] = value;
-  }
+  for (const { name, value } of element.attributes) if (GEOMETRY.has(name) && name !== 'href') attrs[name] = value;
   const link = element.getAttribute('href') ?? element.getAttribute('xlink:href');
   if (tag === 'use' && link?.startsWith('#')) attrs.href = link;
-  else delete attrs.href;
-  // What a `use` shows takes its inherited paint from the `use`, not from where its symbol is
-  // defined: a symbol carries all of its own.
-  if (tag === 'symbol') parentPaint = undefined;
-  if (tag === 'title') return { tag, attrs: {}, children: [element.textContent ?? ''] };
-  const paint = reads.get(element)?.paint;
-  if (!paint) return undefined;
+  // The top of the drawing carries all its paint. What a `use` shows takes its inherited paint
+  // from the `use`, not from where its symbol is defined, so a symbol carries all of its own too.
+  const parent = element.parentElement;
+  const parentPaint = parent === placement.svg || tag === 'symbol' || !parent ? undefined : reads.get(parent);
   for (const name of INHERITED_PAINT) {
     if (paint[name] !== undefined && paint[name] !== parentPaint?.[name]) attrs[name] = paint[name];
   }
   for (const [name, initial] of Object.entries(OWN_PAINT)) {
     if (paint[name] !== undefined && paint[name] !== initial) attrs[name] = paint[name];
   }
-  if (element === placement.content) attrs.transform = `translate(${short(placement.offset.x)} ${short(placement.offset.y)})`;
+  if (element === placement.content) attrs.transform = translate(placement.offset);
   if (tag === 'marker') {
     for (const name of ['markerWidth', 'markerHeight']) {
       const size = Number(element.getAttribute(name));
@@ -146,8 +150,8 @@ function nodeOf(element: Element, reads: Map<Element, Read>, parentPaint: Record
   for (const child of element.childNodes) {
     if (child.nodeType === Node.TEXT_NODE) {
       if (tag === 'text' || tag === 'tspan') children.push(child.textContent ?? '');
-    } else if (child.nodeType === Node.ELEMENT_NODE) {
-      const node = nodeOf(child as Element, reads, paint, placement);
+    } else {
+      const node = built.get(child as Element);
       if (node) children.push(node);
     }
   }
