@@ -157,6 +157,35 @@ describe('an svg diagram', () => {
     assert.equal(svg.querySelector('.content')!.getAttribute('transform'), 'translate(10,20) scale(2)');
   });
 
+  test('what the view leaves out of the page and draws later is exported, and the page stays as it was', async () => {
+    const { page, svg, measure } = drawn();
+    const SVG_NS = 'http://www.w3.org/2000/svg';
+    const named = (name: string) => {
+      const text = page.document.createElementNS(SVG_NS, 'text');
+      text.setAttribute('class', 'title');
+      text.textContent = name;
+      return [text];
+    };
+    // The faded box is drawn as a shell, without its name.
+    const leftOut = (element: Element) => (element.matches('.box.faded') ? named('Sales.<i>Line</i>') : undefined);
+    const { file } = await written(await svgDrawing(svg, measure, leftOut), page);
+    const title = [...file.querySelectorAll('text')].find((text) => text.textContent === 'Sales.<i>Line</i>')!;
+    assert.equal(title.parentElement!.querySelector('rect')!.getAttribute('height'), '40', 'in its own box');
+    assert.equal(effective(title, 'font-weight'), '700', 'with the paint the style sheet gives it');
+    assert.equal(svg.querySelectorAll('text').length, 1, 'the page never holds it');
+
+    // The live measure: the export waits until the view has drawn the rest.
+    Object.assign(svg.querySelector('.content')!, { getBBox: () => ({ x: 0, y: 0, width: 100, height: 100 }) });
+    const posted: { drawing?: Drawing }[] = [];
+    const ready = async () => {
+      await Promise.resolve();
+      svg.querySelector('.boxes')!.append(Object.assign(page.document.createElementNS(SVG_NS, 'text'), { textContent: 'Drawn later' }));
+    };
+    await exportDiagram((message) => posted.push(message as { drawing?: Drawing }), { type: 'exportDiagram', request: 4 }, svg, { ready, leftOut });
+    const later = await svgDocument(posted[0].drawing!, 'x', () => Promise.resolve());
+    assert.ok(later.includes('>Drawn later</text>') && later.includes('Sales.&lt;i&gt;Line&lt;/i&gt;'), later);
+  });
+
   test('an svg without a zoomed group moves as a whole', async () => {
     const page = installView('<svg id="legend"><rect x="-4" y="2" width="8" height="8"></rect></svg>');
     const svg = page.document.querySelector<SVGSVGElement>('svg')!;

@@ -6,23 +6,32 @@
 //   case 'exportDiagram':
 //     return exportDiagram(post, message, frame.svg);        // an svg diagram
 //     return exportDiagram(post, message, structureContent);  // nested HTML boxes
+//     return exportDiagram(post, message, frame.svg, { ready: () => view.drawn(), leftOut });
 import type { Drawing } from '../../common/drawing';
 import { boxDrawing } from './boxExport';
 import type { ViewMessage } from './messageLoop';
-import { NOTHING_DRAWN, svgDrawing } from './svgExport';
+import { NOTHING_DRAWN, liveSvgMeasure, svgDrawing, type LeftOut } from './svgExport';
 import type { PostMessage } from './viewApi';
 
 export const EXPORT_REQUEST = 'exportDiagram';
 const SVG = 'http://www.w3.org/2000/svg';
 export const GATHERING_FAILED = 'The diagram could not be read for export: ';
 
-export async function exportDiagram(post: PostMessage, message: ViewMessage, root: Element | null | undefined): Promise<void> {
+export interface ExportOptions {
+  /** Settles once the drawing is complete (a view that draws the rest of a diagram in later frames). */
+  readonly ready?: () => Promise<unknown>;
+  /** The parts of an svg diagram the view leaves out of the page, to be exported all the same. */
+  readonly leftOut?: LeftOut;
+}
+
+export async function exportDiagram(post: PostMessage, message: ViewMessage, root: Element | null | undefined, options: ExportOptions = {}): Promise<void> {
   const request = message.request;
   if (typeof request !== 'number') return;
   let answer: Drawing | string;
   try {
+    await options.ready?.();
     if (!root) answer = NOTHING_DRAWN;
-    else if (root.namespaceURI === SVG && root.localName === 'svg') answer = await svgDrawing(root as SVGSVGElement);
+    else if (root.namespaceURI === SVG && root.localName === 'svg') answer = await svgDrawing(root as SVGSVGElement, liveSvgMeasure, options.leftOut);
     else answer = await boxDrawing(root as HTMLElement);
   } catch (failure) {
     answer = GATHERING_FAILED + (failure instanceof Error ? failure.message : String(failure));

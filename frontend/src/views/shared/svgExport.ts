@@ -52,12 +52,41 @@ export function backgroundOf(svg: Element, measure: Pick<SvgMeasure, 'style'>): 
 /** Each element's paint as read from its copy; none for what is not shown. */
 type Reads = Map<Element, Record<string, string> | undefined>;
 
-export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveSvgMeasure): Promise<Drawing | string> {
+/**
+ * What a view leaves out of the page while it is not needed (the texts of a large diagram far
+ * from the view): made for the element's copy only, after its own children, so that the export
+ * holds the whole drawing and the page never lays out what it does not show.
+ */
+export type LeftOut = (element: Element) => readonly Element[] | undefined;
+
+/**
+ * The svg's elements in document order with the left-out parts after their element's children,
+ * each with its parent; the parts' children after them.
+ */
+function elementsOf(svg: SVGSVGElement, leftOut: LeftOut | undefined): { elements: Element[]; parents: Map<Element, Element>; added: Map<Element, readonly Element[]> } {
+  const elements: Element[] = [];
+  const parents = new Map<Element, Element>();
+  const added = new Map<Element, readonly Element[]>();
+  const visit = (element: Element, parent: Element) => {
+    elements.push(element);
+    parents.set(element, parent);
+    for (const child of element.children) visit(child, element);
+    const parts = leftOut?.(element);
+    if (!parts?.length) return;
+    added.set(element, parts);
+    for (const part of parts) visit(part, element);
+  };
+  for (const child of svg.children) visit(child, svg);
+  return { elements, parents, added };
+}
+
+export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveSvgMeasure, leftOut?: LeftOut): Promise<Drawing | string> {
   const content = svg.querySelector<SVGGElement>(':scope > g.content') ?? svg;
   const box = measure.bbox(content);
   if (!box || !(box.width > 0 || box.height > 0) || !content.querySelector('*')) return NOTHING_DRAWN;
+  // d3-zoom keeps the transform on the svg or on the element around it that takes the gestures.
   const k = zoomTransform(svg).k;
-  const elements = [...svg.querySelectorAll('*')];
+  const { elements, parents, added } = elementsOf(svg, leftOut);
   const reads: Reads = new Map();
   const copies = new Map<Element, Element>();
   const copy = svg.cloneNode(false) as SVGSVGElement;
@@ -73,7 +102,7 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
         made.removeAttribute('transform');
         (made as SVGElement).style.setProperty('--px', '1px');
       }
-      (copies.get(element.parentElement as Element) ?? copy).append(made);
+      (copies.get(parents.get(element)!) ?? copy).append(made);
       copies.set(element, made);
       const painted = DRAWING_TAGS.has(element.tagName) && element.tagName !== 'title';
       reads.set(element, painted ? readPaint(made, measure) : undefined);
@@ -81,7 +110,7 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
   } finally {
     copy.remove();
   }
-  const placement: Placement = { svg, content, offset: { x: MARGIN - box.x, y: MARGIN - box.y }, k };
+  const placement: Placement = { svg, content, offset: { x: MARGIN - box.x, y: MARGIN - box.y }, k, parents, added };
   // Children come before their parents backwards, so each node finds its children's.
   const built = new Map<Element, DrawingNode>();
   await new SlicedWork().run([...elements].reverse(), (element) => {
@@ -114,6 +143,8 @@ interface Placement {
   readonly content: Element;
   readonly offset: { x: number; y: number };
   readonly k: number;
+  readonly parents: ReadonlyMap<Element, Element>;
+  readonly added: ReadonlyMap<Element, readonly Element[]>;
 }
 
 const GEOMETRY = new Set(GEOMETRY_ATTRIBUTES);
@@ -131,7 +162,7 @@ function nodeOf(element: Element, reads: Reads, built: Map<Element, DrawingNode>
   if (tag === 'use' && link?.startsWith('#')) attrs.href = link;
   // The top of the drawing carries all its paint. What a `use` shows takes its inherited paint
   // from the `use`, not from where its symbol is defined, so a symbol carries all of its own too.
-  const parent = element.parentElement;
+  const parent = placement.parents.get(element);
   const parentPaint = parent === placement.svg || tag === 'symbol' || !parent ? undefined : reads.get(parent);
   for (const name of INHERITED_PAINT) {
     if (paint[name] !== undefined && paint[name] !== parentPaint?.[name]) attrs[name] = paint[name];
@@ -147,7 +178,7 @@ function nodeOf(element: Element, reads: Reads, built: Map<Element, DrawingNode>
     }
   }
   const children: (DrawingNode | string)[] = [];
-  for (const child of element.childNodes) {
+  for (const child of [...element.childNodes, ...(placement.added.get(element) ?? [])]) {
     if (child.nodeType === Node.TEXT_NODE) {
       if (tag === 'text' || tag === 'tspan') children.push(child.textContent ?? '');
     } else {
