@@ -68,6 +68,7 @@ describe('an svg diagram', () => {
         <g class="box faded" transform="translate(0,60)"><rect class="body" width="100" height="40"></rect></g>
       </g>
       <g class="lines"><path class="line" d="M50,40L50,60" marker-end="url(#arrow)"></path></g>
+      <g class="labels"><text class="label" x="50" y="50"><tspan x="50" y="50">next</tspan></text></g>
       <use class="icon light" href="#icon-light" x="4" y="4" width="16" height="16"></use><use class="icon dark" href="#icon-dark" x="4" y="4" width="16" height="16"></use>
       <g class="badges"><circle class="badge off" r="4"></circle><circle class="badge" r="5"></circle></g>
       <foreignObject width="10" height="10"><div>html</div></foreignObject>
@@ -84,6 +85,8 @@ describe('an svg diagram', () => {
     if (element.matches('.line')) Object.assign(props, { fill: 'none', stroke: 'color(srgb 0.5 0.5 0.5 / 0.5)', 'stroke-width': `${1.5 * px}px`, 'marker-end': 'url("about:srcdoc#arrow")' });
     if (element.matches('.badge.off, .icon.light')) props.display = 'none';
     if (element.matches('symbol path')) props.fill = 'rgb(197, 197, 197)';
+    // As WebKit computes it: not inherited, a tspan's own "auto" meaning its text's.
+    props['dominant-baseline'] = element.matches('.label') ? 'central' : 'auto';
     return props;
   };
 
@@ -127,6 +130,8 @@ describe('an svg diagram', () => {
     assert.equal(/opacity="0.15"|stroke-width="(3|0.5)px"/.test(text), false, text);
     const line = file.querySelector('path[d="M50,40L50,60"]')!;
     assert.deepEqual(['stroke', 'stroke-opacity', 'stroke-width', 'marker-end'].map((name) => effective(line, name)), ['rgb(128, 128, 128)', '0.5', '1.5px', 'url(#arrow)']);
+    const label = file.querySelector('tspan')!;
+    assert.deepEqual([label.parentElement!.getAttribute('dominant-baseline'), label.getAttribute('dominant-baseline')], ['central', null], "a tspan keeps its text's baseline");
     assert.deepEqual([file.querySelector('marker')!.getAttribute('markerWidth'), file.querySelector('marker')!.getAttribute('markerHeight')], ['10', '10'], 'markers at their size at rest');
     assert.deepEqual([...file.querySelectorAll('circle')].map((circle) => circle.getAttribute('r')), ['5'], 'a badge is there only when shown');
     // The icon the theme shows, with its symbol; the symbol carries its own paint.
@@ -143,7 +148,7 @@ describe('an svg diagram', () => {
     assert.equal(file.querySelector('b'), null);
     assert.equal(file.querySelector('title:not(svg > title)')!.textContent, 'Sales.Order: 3 attributes');
     assert.deepEqual(
-      [...file.querySelectorAll('*')].map((element) => element.tagName).filter((tag) => !['svg', 'title', 'rect', 'g', 'defs', 'marker', 'symbol', 'use', 'path', 'text', 'circle'].includes(tag)),
+      [...file.querySelectorAll('*')].map((element) => element.tagName).filter((tag) => !['svg', 'title', 'rect', 'g', 'defs', 'marker', 'symbol', 'use', 'path', 'text', 'tspan', 'circle'].includes(tag)),
       [],
     );
     const attributes = [...file.querySelectorAll('*')].flatMap((element) => element.getAttributeNames());
@@ -172,7 +177,7 @@ describe('an svg diagram', () => {
     const title = [...file.querySelectorAll('text')].find((text) => text.textContent === 'Sales.<i>Line</i>')!;
     assert.equal(title.parentElement!.querySelector('rect')!.getAttribute('height'), '40', 'in its own box');
     assert.equal(effective(title, 'font-weight'), '700', 'with the paint the style sheet gives it');
-    assert.equal(svg.querySelectorAll('text').length, 1, 'the page never holds it');
+    assert.equal(page.document.body.textContent!.includes('Sales.<i>Line</i>'), false, 'the page never holds it');
 
     // The live measure: the export waits until the view has drawn the rest.
     Object.assign(svg.querySelector('.content')!, { getBBox: () => ({ x: 0, y: 0, width: 100, height: 100 }) });

@@ -167,6 +167,9 @@ function nodeOf(element: Element, reads: Reads, built: Map<Element, DrawingNode>
   for (const name of INHERITED_PAINT) {
     if (paint[name] !== undefined && paint[name] !== parentPaint?.[name]) attrs[name] = paint[name];
   }
+  // WebKit gives a tspan its own "auto", which means its text's baseline; programs that inherit
+  // the property would take the written "auto" as the alphabetic one.
+  if (tag === 'tspan' && attrs['dominant-baseline'] === 'auto') delete attrs['dominant-baseline'];
   for (const [name, initial] of Object.entries(OWN_PAINT)) {
     if (paint[name] !== undefined && paint[name] !== initial) attrs[name] = paint[name];
   }
