@@ -69,6 +69,7 @@ describe('an svg diagram', () => {
       </g>
       <g class="lines"><path class="line" d="M50,40L50,60" marker-end="url(#arrow)"></path></g>
       <g class="labels"><text class="label" x="50" y="50"><tspan x="50" y="50">next</tspan></text></g>
+      <g class="names"><text class="name" x="50" y="90">Order</text></g>
       <use class="icon light" href="#icon-light" x="4" y="4" width="16" height="16"></use><use class="icon dark" href="#icon-dark" x="4" y="4" width="16" height="16"></use>
       <g class="badges"><circle class="badge off" r="4"></circle><circle class="badge" r="5"></circle></g>
       <foreignObject width="10" height="10"><div>html</div></foreignObject>
@@ -85,6 +86,8 @@ describe('an svg diagram', () => {
     if (element.matches('.line')) Object.assign(props, { fill: 'none', stroke: 'color(srgb 0.5 0.5 0.5 / 0.5)', 'stroke-width': `${1.5 * px}px`, 'marker-end': 'url("about:srcdoc#arrow")' });
     if (element.matches('.badge.off, .icon.light')) props.display = 'none';
     if (element.matches('symbol path')) props.fill = 'rgb(197, 197, 197)';
+    // A name fades in when it is put in the page, as long as animations run.
+    if (element.matches('.name') && (element as SVGElement).style.getPropertyValue('animation') !== 'none') props.opacity = '0';
     // As WebKit computes it: not inherited, a tspan's own "auto" meaning its text's.
     props['dominant-baseline'] = element.matches('.label') ? 'central' : 'auto';
     return props;
@@ -127,6 +130,8 @@ describe('an svg diagram', () => {
       ['rgb(26, 26, 26)', '1', 'rgb(59, 118, 196)', '1px', undefined],
     );
     assert.deepEqual(['stroke-width', 'opacity'].map((name) => effective(faded, name)), ['1px', undefined]);
+    const name = [...file.querySelectorAll('text')].find((text) => text.textContent === 'Order')!;
+    assert.equal(effective(name, 'opacity'), undefined, 'at the end of the animation that brought it in');
     assert.equal(/opacity="0.15"|stroke-width="(3|0.5)px"/.test(text), false, text);
     const line = file.querySelector('path[d="M50,40L50,60"]')!;
     assert.deepEqual(['stroke', 'stroke-opacity', 'stroke-width', 'marker-end'].map((name) => effective(line, name)), ['rgb(128, 128, 128)', '0.5', '1.5px', 'url(#arrow)']);

@@ -2,7 +2,7 @@
 // content, not only what the view shows, at scale 1, with its paint taken from the computed
 // styles. The paint is read from a copy beside the svg: the same style sheet applies to it, but it
 // is not zoomed (`--px` is one pixel again, the markers have their size at rest) and carries none
-// of the view's passing state (hover, selection, fading). The copy is built and read a slice at a
+// of the view's passing state (hover, selection, fading) nor its animations. The copy is built and read a slice at a
 // time, so that a large diagram never holds the frame's thread for long.
 import { zoomTransform } from 'd3-zoom';
 import { DRAWING_TAGS, GEOMETRY_ATTRIBUTES, INHERITED_PAINT, OWN_PAINT, type Drawing, type DrawingNode } from '../../common/drawing';
@@ -98,6 +98,8 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
     await new SlicedWork().run(elements, (element) => {
       const made = element.cloneNode(false) as Element;
       made.classList.remove(...PASSING_CLASSES);
+      // A copy is new to the page: an animation that brings a part in would start over on it.
+      for (const name of ['animation', 'transition']) (made as SVGElement).style?.setProperty(name, 'none');
       if (element === content) {
         made.removeAttribute('transform');
         (made as SVGElement).style.setProperty('--px', '1px');
