@@ -59,25 +59,28 @@ type Reads = Map<Element, Record<string, string> | undefined>;
  */
 export type LeftOut = (element: Element) => readonly Element[] | undefined;
 
-/**
- * The svg's elements in document order with the left-out parts after their element's children,
- * each with its parent; the parts' children after them.
- */
-function elementsOf(svg: SVGSVGElement, leftOut: LeftOut | undefined): { elements: Element[]; parents: Map<Element, Element>; added: Map<Element, readonly Element[]> } {
-  const elements: Element[] = [];
-  const parents = new Map<Element, Element>();
-  const added = new Map<Element, readonly Element[]>();
-  const visit = (element: Element, parent: Element) => {
-    elements.push(element);
-    parents.set(element, parent);
-    for (const child of element.children) visit(child, element);
-    const parts = leftOut?.(element);
-    if (!parts?.length) return;
-    added.set(element, parts);
-    for (const part of parts) visit(part, element);
-  };
-  for (const child of svg.children) visit(child, svg);
-  return { elements, parents, added };
+interface Parts {
+  /** The parts made for each element that has any. */
+  readonly added: Map<Element, readonly Element[]>;
+  /** Each part with its element. */
+  readonly parents: Map<Element, Element>;
+  /** Every part with all it holds, each before its children. */
+  readonly all: Element[];
+}
+
+async function leftOutParts(elements: readonly Element[], leftOut: LeftOut | undefined): Promise<Parts> {
+  const parts: Parts = { added: new Map(), parents: new Map(), all: [] };
+  if (!leftOut) return parts;
+  await new SlicedWork().run(elements, (element) => {
+    const made = leftOut(element);
+    if (!made?.length) return;
+    parts.added.set(element, made);
+    for (const part of made) {
+      parts.parents.set(part, element);
+      parts.all.push(part, ...part.querySelectorAll('*'));
+    }
+  });
+  return parts;
 }
 
 export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveSvgMeasure, leftOut?: LeftOut): Promise<Drawing | string> {
@@ -86,7 +89,11 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
   if (!box || !(box.width > 0 || box.height > 0) || !content.querySelector('*')) return NOTHING_DRAWN;
   // d3-zoom keeps the transform on the svg or on the element around it that takes the gestures.
   const k = zoomTransform(svg).k;
-  const { elements, parents, added } = elementsOf(svg, leftOut);
+  const live = [...svg.querySelectorAll('*')];
+  const { added, parents, all } = await leftOutParts(live, leftOut);
+  // Each element comes after its parent: the page's in document order, the parts after them all.
+  const elements = [...live, ...all];
+  const parentOf = (element: Element) => parents.get(element) ?? element.parentElement;
   const reads: Reads = new Map();
   const copies = new Map<Element, Element>();
   const copy = svg.cloneNode(false) as SVGSVGElement;
@@ -94,7 +101,7 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
   for (const [name, value] of [['position', 'absolute'], ['left', '-100000px'], ['top', '0'], ['pointer-events', 'none']]) copy.style.setProperty(name, value);
   svg.after(copy);
   try {
-    // Parents come before their children in document order, so each copy finds its parent's.
+    // Parents come before their children, so each copy finds its parent's.
     await new SlicedWork().run(elements, (element) => {
       const made = element.cloneNode(false) as Element;
       made.classList.remove(...PASSING_CLASSES);
@@ -104,7 +111,7 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
         made.removeAttribute('transform');
         (made as SVGElement).style.setProperty('--px', '1px');
       }
-      (copies.get(parents.get(element)!) ?? copy).append(made);
+      (copies.get(parentOf(element)!) ?? copy).append(made);
       copies.set(element, made);
       const painted = DRAWING_TAGS.has(element.tagName) && element.tagName !== 'title';
       reads.set(element, painted ? readPaint(made, measure) : undefined);
@@ -112,7 +119,7 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
   } finally {
     copy.remove();
   }
-  const placement: Placement = { svg, content, offset: { x: MARGIN - box.x, y: MARGIN - box.y }, k, parents, added };
+  const placement: Placement = { svg, content, offset: { x: MARGIN - box.x, y: MARGIN - box.y }, k, parentOf, added };
   // Children come before their parents backwards, so each node finds its children's.
   const built = new Map<Element, DrawingNode>();
   await new SlicedWork().run([...elements].reverse(), (element) => {
@@ -145,7 +152,7 @@ interface Placement {
   readonly content: Element;
   readonly offset: { x: number; y: number };
   readonly k: number;
-  readonly parents: ReadonlyMap<Element, Element>;
+  readonly parentOf: (element: Element) => Element | null;
   readonly added: ReadonlyMap<Element, readonly Element[]>;
 }
 
@@ -164,7 +171,7 @@ function nodeOf(element: Element, reads: Reads, built: Map<Element, DrawingNode>
   if (tag === 'use' && link?.startsWith('#')) attrs.href = link;
   // The top of the drawing carries all its paint. What a `use` shows takes its inherited paint
   // from the `use`, not from where its symbol is defined, so a symbol carries all of its own too.
-  const parent = placement.parents.get(element);
+  const parent = placement.parentOf(element);
   const parentPaint = parent === placement.svg || tag === 'symbol' || !parent ? undefined : reads.get(parent);
   for (const name of INHERITED_PAINT) {
     if (paint[name] !== undefined && paint[name] !== parentPaint?.[name]) attrs[name] = paint[name];
