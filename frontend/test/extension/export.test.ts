@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, test } from 'node:test';
 import * as vscode from 'vscode';
 import { DIAGRAM_ACTIVE } from '../../src/extension/export/diagramPanels';
 import { DrawingRequests, NO_ANSWER, PANEL_CLOSED } from '../../src/extension/export/drawingRequests';
-import { COPIED, COPY_FAILED, EXPORT_FAILED, exportFileName, registerExportCommands } from '../../src/extension/export/exportCommands';
+import { COPIED, COPY_FAILED, EXPORT_FAILED, PREPARING, exportFileName, registerExportCommands } from '../../src/extension/export/exportCommands';
 import { NOT_A_DRAWING, asDrawing, svgDocument } from '../../src/extension/export/svgDocument';
 import { openDomainModel } from '../../src/extension/modelPanels/domainModelPanel';
 import { openPage } from '../../src/extension/modelPanels/pagePanel';
@@ -44,7 +44,7 @@ const statusText = () => h.page.document.querySelector('#statusbar')?.textConten
  * Starts the command, answers the view's request for the drawing as `answer` says, and settles;
  * gives the command's run, which may still wait for the host.
  */
-async function run(command: string, view: ReturnType<typeof viewOf>, answer: Record<string, unknown> | undefined = { drawing: DRAWING }): Promise<{ done: Promise<unknown> }> {
+async function run(command: string, view: ReturnType<typeof viewOf>, answer: Record<string, unknown> | null = { drawing: DRAWING }): Promise<{ done: Promise<unknown> }> {
   const done = vscode.commands.executeCommand(command);
   await flush();
   const [request] = view.of('exportDiagram').slice(-1);
@@ -61,7 +61,12 @@ async function domainModel() {
 describe('Export Diagram…', () => {
   test('the drawing becomes an SVG the host saves where the user chooses, named after the tab, PNG at twice the screen', async () => {
     const { view } = await domainModel();
-    const running = await run('qap.exportDiagram', view);
+    // While the view gathers its drawing, the window says so; the chooser is the user's turn.
+    const running = await run('qap.exportDiagram', view, null);
+    assert.ok(statusText().includes(PREPARING), statusText());
+    await view.send({ type: 'diagram', request: view.of('exportDiagram')[0].request, drawing: DRAWING });
+    await flush();
+    assert.equal(statusText().includes(PREPARING), false);
     const [save] = h.host.of('saveFile');
     assert.equal(save.args.name, 'OrderDesk.svg');
     assert.equal(save.args.scale, 3);

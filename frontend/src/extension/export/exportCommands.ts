@@ -4,6 +4,7 @@
 import * as vscode from 'vscode';
 import type { Drawing } from '../../common/drawing';
 import { COPIED_MS } from '../panels/menuActions';
+import { PROGRESS_IN_WINDOW } from '../progress';
 import { activeDiagram, type DiagramPanel } from './diagramPanels';
 import { svgDocument } from './svgDocument';
 
@@ -33,13 +34,18 @@ interface Document {
   readonly svg: string;
 }
 
+export const PREPARING = 'Preparing the diagram…';
+
 /** The active diagram as an SVG file; the sentence why not, or none when no diagram is active. */
 async function activeDocument(): Promise<Document | string | undefined> {
   const target = activeDiagram();
   if (!target) return undefined;
-  const drawing = await target.drawing();
-  if (typeof drawing === 'string') return drawing;
-  return { target, drawing, svg: await svgDocument(drawing, target.panel.title, nextTask) };
+  // A large diagram takes a moment to gather and write out.
+  return vscode.window.withProgress({ location: PROGRESS_IN_WINDOW, title: PREPARING }, async () => {
+    const drawing = await target.drawing();
+    if (typeof drawing === 'string') return drawing;
+    return { target, drawing, svg: await svgDocument(drawing, target.panel.title, nextTask) };
+  });
 }
 
 /** Twice the screen's scale, within what the host draws (8). */
