@@ -66,6 +66,8 @@ function startTag(node: DrawingNode): string {
 
 interface Writing {
   readonly parts: string[];
+  /** The parts of the slices before, each slice's joined: one join of a large file holds the page. */
+  readonly written: string[];
   started: number;
   readonly pause: () => Promise<void>;
 }
@@ -79,6 +81,8 @@ async function writeNode(writing: Writing, node: unknown, depth: number, inText:
   const element = node as DrawingNode;
   if (typeof element.tag !== 'string' || !DRAWING_TAGS.has(element.tag)) return;
   if (performance.now() - writing.started > SLICE_MS) {
+    writing.written.push(writing.parts.join(''));
+    writing.parts.length = 0;
     await writing.pause();
     writing.started = performance.now();
   }
@@ -106,6 +110,7 @@ export async function svgDocument(drawing: Drawing, title: string, pause: () => 
       `<svg xmlns="http://www.w3.org/2000/svg" width="${size(width)}" height="${size(height)}" viewBox="0 0 ${size(width)} ${size(height)}">\n`,
       `<title>${escapeText(title)}</title>\n`,
     ],
+    written: [],
     started: performance.now(),
     pause,
   };
@@ -114,5 +119,5 @@ export async function svgDocument(drawing: Drawing, title: string, pause: () => 
   }
   for (const node of drawing.nodes) await writeNode(writing, node, 0, false);
   writing.parts.push('</svg>\n');
-  return writing.parts.join('');
+  return writing.written.join('') + writing.parts.join('');
 }

@@ -96,10 +96,16 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
   const parentOf = (element: Element) => parents.get(element) ?? element.parentElement;
   const reads: Reads = new Map();
   const copies = new Map<Element, Element>();
+  // A computed style costs much outside the render tree: read once for each kind of element.
+  const keys = new Map<Element, string>();
+  const known = new Map<string, Record<string, string> | undefined>();
+  // At the end of the body, where putting it and taking it away restyles nothing else, under the
+  // same rules (none of which looks at what lies between the body and the svg); not rendered, so
+  // the page never lays out or paints it, while its computed styles are still there to be read.
   const copy = svg.cloneNode(false) as SVGSVGElement;
   copy.setAttribute('aria-hidden', 'true');
-  for (const [name, value] of [['position', 'absolute'], ['left', '-100000px'], ['top', '0'], ['pointer-events', 'none']]) copy.style.setProperty(name, value);
-  svg.after(copy);
+  copy.style.setProperty('display', 'none');
+  (svg.ownerDocument.body ?? svg.parentElement ?? svg).append(copy);
   try {
     // Parents come before their children, so each copy finds its parent's.
     await new SlicedWork().run(elements, (element) => {
@@ -113,8 +119,12 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
       }
       (copies.get(parentOf(element)!) ?? copy).append(made);
       copies.set(element, made);
+      const key = styleKey(made, keys.get(parentOf(element)!) ?? '');
+      keys.set(element, key);
       const painted = DRAWING_TAGS.has(element.tagName) && element.tagName !== 'title';
-      reads.set(element, painted ? readPaint(made, measure) : undefined);
+      if (!painted) return reads.set(element, undefined);
+      if (!known.has(key)) known.set(key, readPaint(made, measure));
+      reads.set(element, known.get(key));
     });
   } finally {
     copy.remove();
@@ -136,6 +146,20 @@ export async function svgDrawing(svg: SVGSVGElement, measure: SvgMeasure = liveS
     pixelRatio: typeof devicePixelRatio === 'number' ? devicePixelRatio : 1,
     nodes,
   };
+}
+
+/** Where an element is and how big: no selector of the views' style sheets looks at these. */
+const PLACING = new Set(GEOMETRY_ATTRIBUTES.filter((name) => name !== 'id'));
+
+/**
+ * What the paint of the copy's element depends on: its parent's key, its tag, whether it comes
+ * first (the style sheets' one structural selector), its classes, inline style and presentation
+ * attributes. Where it is, its size and its data attributes count for nothing.
+ */
+function styleKey(made: Element, parentKey: string): string {
+  let key = `${parentKey}/${made.tagName}${made.previousElementSibling ? '' : ':first'}`;
+  for (const { name, value } of made.attributes) if (!PLACING.has(name) && !name.startsWith('data-')) key += ` ${name}=${value}`;
+  return key;
 }
 
 /** Its paint; none when it is not shown at all. */
