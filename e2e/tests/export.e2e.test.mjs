@@ -1,10 +1,12 @@
 // Export Diagram… and Copy Diagram as Image in the real application with the sample qap, from the
-// palette and the context menu: the system's save chooser driven with xdotool, the SVG that lands where it was told (parsed, with
-// every name as text and nothing that refers outside it), the PNG at twice the screen's scale,
-// a cancel that writes nothing, a file replaced only after the chooser asked, and the PNG that
-// Copy puts on the X clipboard. Each test works on a fresh copy of the sample project.
+// palette and the context menu: the system's save chooser driven with xdotool, the SVG that lands
+// where it was told (parsed, with every name as text and nothing that refers outside it), the PNG
+// at twice the screen's scale, a cancel that writes nothing, a file replaced only after the
+// chooser asked, and the PNG that Copy puts on the X clipboard; for the page structure and flows
+// (with their icons, and one of 300 steps still being drawn). Each test works on a fresh copy of
+// a project.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -74,6 +76,10 @@ function parsed(app, text) {
       width: Number(root.getAttribute('width')),
       height: Number(root.getAttribute('height')),
       texts: [...file.querySelectorAll('text')].map((text) => text.textContent),
+      // A text wrapped over lines, its lines joined by spaces.
+      lines: [...file.querySelectorAll('text')].map((text) => (text.children.length ? [...text.children].map((line) => line.textContent).join(' ') : text.textContent)),
+      // What a fading or a hidden label would leave: an element drawn at a fraction of its opacity.
+      faint: all.filter((element) => Number(element.getAttribute('opacity') ?? 1) < 0.5).length,
       tags: [...new Set(all.map((element) => element.localName))].sort(),
       outside: all.flatMap((element) => [...element.attributes].filter((attribute) => /href|^on|^style$/i.test(attribute.name) || /url\((?!#)/.test(attribute.value)).map((attribute) => attribute.name)),
     };
@@ -195,4 +201,70 @@ appTest('the chooser asks before it replaces a file; Copy puts the drawing on th
   await eventually(async () => (await statusBar(app)).includes('Copied the diagram as an image'), { timeout: 20000 });
   const { stdout } = await run(join(buildDir, 'test-helper', 'read-clipboard'), ['--png'], { env: { ...process.env, DISPLAY: app.display }, encoding: 'buffer', maxBuffer: 64 * 1024 * 1024 });
   assert.deepEqual(pngSize(stdout), { width: Math.ceil(width * 2), height: Math.ceil(height * 2) });
+});
+
+/** Exports the active view to SVG and to PNG in a new folder; the parsed SVG and the PNG's size. */
+async function exportBoth(app, name) {
+  const out = folder();
+  await fromPalette(app, 'QAP: Export Diagram…');
+  const svgPath = join(out, `${name}.svg`);
+  await saveAs(app, svgPath);
+  await eventually(() => existsSync(svgPath), { timeout: 30000 });
+  const file = await parsed(app, readFileSync(svgPath, 'utf8'));
+  await startCommand(app, 'qap.exportDiagram');
+  const pngPath = join(out, `${name}.png`);
+  await saveAs(app, pngPath);
+  await eventually(() => existsSync(pngPath), { timeout: 30000 });
+  return { file, png: pngSize(readFileSync(pngPath)), text: readFileSync(svgPath, 'utf8') };
+}
+
+// ---- Flows ---------------------------------------------------------------------------------------
+
+async function openFlow(app, mpr, name) {
+  await waitForWorkbench(app);
+  await startCommand(app, 'qap.openMicroflow', mpr, name);
+  await eventuallyInView(
+    app,
+    (name) => document.querySelector('#name')?.textContent === name && document.querySelector('#status').hidden && document.querySelector('#diagram g.box .body'),
+    { timeout: 60000 },
+    name.slice(name.indexOf('.') + 1),
+  );
+}
+
+const flowProject = projectCopy();
+appTest('a flow exports to SVG and PNG with its texts, markup as text, and its icons inside the file', { args: [flowProject.folder], timeout: 180000 }, async (app) => {
+  await openFlow(app, flowProject.mpr, 'Reporting.ACT_Report_MailSummary');
+  const shown = await inView(app, () => [...document.querySelectorAll('#diagram text')].filter((text) => text.getClientRects().length > 0).map((text) => text.textContent));
+  const { file, png, text } = await exportBoth(app, 'flow');
+  assert.equal(file.error, null);
+  for (const each of shown) assert.ok(file.texts.includes(each), `${each} is in the SVG`);
+  assert.ok(file.lines.some((each) => each.includes('Sum the <b>revenue</b> of the month')), 'markup stays text');
+  assert.ok(!file.tags.includes('b') && !file.tags.includes('script'), file.tags.join(' '));
+  // Icons are uses of symbols the file defines itself.
+  const links = [...text.matchAll(/<use [^>]*href="#([^"]+)"/g)].map((match) => match[1]);
+  assert.ok(links.length > 0, 'icons are drawn');
+  for (const id of new Set(links)) assert.ok(text.includes(`<symbol id="${id}"`), `the symbol ${id} is in the file`);
+  assert.deepEqual(file.outside.filter((name) => name !== 'href'), []);
+  assert.deepEqual(png, { width: Math.ceil(file.width * 2), height: Math.ceil(file.height * 2) });
+
+  // From the view's context menu, on a box.
+  await fromContextMenu(app, '#diagram g.box .body', 'Copy Diagram as Image');
+  await eventually(async () => (await statusBar(app)).includes('Copied the diagram as an image'), { timeout: 20000 });
+});
+
+const largeFlow = mkdtempSync(join(tmpdir(), 'korvane-export-flow-'));
+process.on('exit', () => rmSync(largeFlow, { recursive: true, force: true }));
+appTest('a flow of 300 steps exported while the view still draws it holds every step', { args: [largeFlow], timeout: 240000 }, async (app) => {
+  execFileSync(join(buildDir, 'sample', 'qap-make-project'), ['--out', largeFlow, '--entities', '100', '--large-page', '0', '--large-flow', '300']);
+  await openFlow(app, join(largeFlow, 'Large.mpr'), 'Module001.ACT_Large_Flow');
+  const out = folder();
+  await startCommand(app, 'qap.exportDiagram');
+  const path = join(out, 'large-flow.svg');
+  await saveAs(app, path);
+  await eventually(() => existsSync(path), { timeout: 60000 });
+  const file = await parsed(app, readFileSync(path, 'utf8'));
+  assert.equal(file.error, null);
+  const shown = await inView(app, () => [...document.querySelectorAll('#diagram text')].filter((text) => text.getClientRects().length > 0).map((text) => text.textContent));
+  assert.ok(shown.length > 200, `${shown.length} texts`);
+  assert.deepEqual(file.texts.slice().sort(), shown.slice().sort());
 });
