@@ -111,3 +111,48 @@ export const OWN_PAINT: Readonly<Record<string, string>> = { opacity: '1', 'clip
 
 /** Every attribute a drawing may carry. */
 export const DRAWING_ATTRIBUTES: ReadonlySet<string> = new Set([...GEOMETRY_ATTRIBUTES, ...INHERITED_PAINT, ...Object.keys(OWN_PAINT)]);
+
+/**
+ * One element (depth, tag, attributes) or text (depth, text) of a drawing, in document order: how
+ * a large drawing crosses from the view to the extension, a part at a time, since one message of
+ * tens of thousands of nodes holds the page while it is copied.
+ */
+export type FlatEntry = readonly [number, string, Readonly<Record<string, string>>] | readonly [number, string];
+
+/** The nodes as entries, parents before their children. */
+export function flatten(nodes: readonly DrawingNode[]): FlatEntry[] {
+  const entries: FlatEntry[] = [];
+  const stack: [DrawingNode | string, number][] = [...nodes].reverse().map((node) => [node, 0]);
+  while (stack.length) {
+    const [node, depth] = stack.pop()!;
+    if (typeof node === 'string') {
+      entries.push([depth, node]);
+      continue;
+    }
+    entries.push([depth, node.tag, node.attrs]);
+    for (let i = node.children.length - 1; i >= 0; i--) stack.push([node.children[i], depth + 1]);
+  }
+  return entries;
+}
+
+/** The nodes again; an entry that is no entry, or lies deeper than below the one before it, is left out. */
+export function unflatten(entries: readonly unknown[]): DrawingNode[] {
+  const roots: DrawingNode[] = [];
+  const open: { children: (DrawingNode | string)[] }[] = [];
+  for (const entry of entries) {
+    if (!Array.isArray(entry) || !Number.isInteger(entry[0]) || typeof entry[1] !== 'string') continue;
+    const depth = entry[0] as number;
+    if (depth < 0 || depth > open.length) continue;
+    open.length = depth;
+    const parent = depth === 0 ? undefined : open[depth - 1];
+    if (entry.length === 2) {
+      parent?.children.push(entry[1]);
+      continue;
+    }
+    const attrs = entry[2] && typeof entry[2] === 'object' ? (entry[2] as Record<string, string>) : {};
+    const node = { tag: entry[1], attrs, children: [] as (DrawingNode | string)[] };
+    (parent ? parent.children : roots).push(node);
+    open.push(node);
+  }
+  return roots;
+}

@@ -5,7 +5,9 @@ import { strict as assert } from 'node:assert';
 import { afterEach, beforeEach, describe, test } from 'node:test';
 import * as vscode from 'vscode';
 import { DIAGRAM_ACTIVE } from '../../src/extension/export/diagramPanels';
-import { DrawingRequests, NO_ANSWER, PANEL_CLOSED } from '../../src/extension/export/drawingRequests';
+import { flatten, unflatten } from '../../src/common/drawing';
+import { DrawingRequests, MAX_ENTRIES, NO_ANSWER, PANEL_CLOSED, TOO_LARGE } from '../../src/extension/export/drawingRequests';
+import { PART_ENTRIES } from '../../src/views/shared/diagramExport';
 import { COPIED, COPY_FAILED, EXPORT_FAILED, PREPARING, exportFileName, registerExportCommands } from '../../src/extension/export/exportCommands';
 import { NOT_A_DRAWING, asDrawing, svgDocument } from '../../src/extension/export/svgDocument';
 import { openDomainModel } from '../../src/extension/modelPanels/domainModelPanel';
@@ -37,6 +39,8 @@ const DRAWING = {
   pixelRatio: 1.5,
   nodes: [{ tag: 'g', attrs: { fill: 'rgb(1, 2, 3)' }, children: [{ tag: 'text', attrs: { x: '4', y: '12' }, children: ['Sales.<b>Order</b>'] }] }],
 };
+
+const chunks = <T>(items: readonly T[], size: number) => Array.from({ length: Math.ceil(items.length / size) }, (_, i) => items.slice(i * size, (i + 1) * size));
 
 const statusText = () => h.page.document.querySelector('#statusbar')?.textContent ?? '';
 
@@ -129,6 +133,40 @@ describe('Export Diagram…', () => {
     requests.close();
     assert.equal(await waiting, PANEL_CLOSED);
     assert.deepEqual(posted, [{ type: 'exportDiagram', request: 1 }, { type: 'exportDiagram', request: 2 }]);
+  });
+
+  test('a drawing crosses in parts; parts of another request count for nothing; too many elements end the request', async () => {
+    // A view's answer of many parts, and the entries of one element arriving as they left.
+    const node = (i: number) => ({ tag: 'g', attrs: { transform: `translate(${i} 0)` }, children: [{ tag: 'text', attrs: {}, children: [`Entity${i}`] }] });
+    const drawing = { ...DRAWING, nodes: [{ tag: 'g', attrs: {}, children: Array.from({ length: 2 * PART_ENTRIES }, (_, i) => node(i)) }] };
+    const requests: DrawingRequests = new DrawingRequests((message) => {
+      const deliver = (answer: unknown) => {
+        const reply = answer as Record<string, unknown>;
+        if (reply.type === 'diagramPart') requests.part(reply);
+        else requests.answer(reply);
+        // Another request's part, as a stale or hostile view might send it.
+        requests.part({ type: 'diagramPart', request: 99, entries: [[0, 'circle', {}]] });
+      };
+      const request = (message as { request: number }).request;
+      for (const entries of chunks(flatten(drawing.nodes), PART_ENTRIES)) deliver({ type: 'diagramPart', request, entries });
+      deliver({ type: 'diagram', request, drawing: { ...drawing, nodes: [] } });
+    });
+    assert.deepEqual(await requests.request(), drawing);
+
+    const flood = new DrawingRequests((message) => {
+      const request = (message as { request: number }).request;
+      const entries = Array.from({ length: MAX_ENTRIES / 4 + 1 }, () => [0, 'g', {}]);
+      for (let i = 0; i < 4; i++) flood.part({ request, entries });
+    });
+    assert.equal(await flood.request(), TOO_LARGE);
+  });
+
+  test('entries that are no entries, or lie deeper than below the one before, are left out', () => {
+    const entries = [[0, 'g', {}], 'text', [1, 'text', {}], [2, 'Order'], [4, 'rect', {}], [-1, 'g', {}], [1.5, 'g', {}], [1, 7], null, [0, 'path', null]];
+    assert.deepEqual(unflatten(entries), [
+      { tag: 'g', attrs: {}, children: [{ tag: 'text', attrs: {}, children: ['Order'] }] },
+      { tag: 'path', attrs: {}, children: [] },
+    ]);
   });
 
   test('suggested names are file names on every system', () => {

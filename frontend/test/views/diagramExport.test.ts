@@ -5,7 +5,9 @@
 import { strict as assert } from 'node:assert';
 import { describe, test } from 'node:test';
 import type { Drawing } from '../../src/common/drawing';
+import { DrawingRequests } from '../../src/extension/export/drawingRequests';
 import { svgDocument } from '../../src/extension/export/svgDocument';
+import type { ViewMessage } from '../../src/views/shared/messageLoop';
 import { boxDrawing, type BoxMeasure } from '../../src/views/shared/boxExport';
 import { exportDiagram, GATHERING_FAILED } from '../../src/views/shared/diagramExport';
 import { readColour } from '../../src/views/shared/exportPaint';
@@ -186,13 +188,16 @@ describe('an svg diagram', () => {
 
     // The live measure: the export waits until the view has drawn the rest.
     Object.assign(svg.querySelector('.content')!, { getBBox: () => ({ x: 0, y: 0, width: 100, height: 100 }) });
-    const posted: { drawing?: Drawing }[] = [];
     const ready = async () => {
       await Promise.resolve();
       svg.querySelector('.boxes')!.append(Object.assign(page.document.createElementNS(SVG_NS, 'text'), { textContent: 'Drawn later' }));
     };
-    await exportDiagram((message) => posted.push(message as { drawing?: Drawing }), { type: 'exportDiagram', request: 4 }, svg, { ready, leftOut });
-    const later = await svgDocument(posted[0].drawing!, 'x', () => Promise.resolve());
+    // As the panel asks and takes the answer's parts.
+    const requests: DrawingRequests = new DrawingRequests((message) => {
+      const take = (answer: unknown) => ((answer as { type: string }).type === 'diagramPart' ? requests.part(answer as Props) : requests.answer(answer as Props));
+      void exportDiagram(take, message as ViewMessage, svg, { ready, leftOut });
+    });
+    const later = await svgDocument((await requests.request()) as Drawing, 'x', () => Promise.resolve());
     assert.ok(later.includes('>Drawn later</text>') && later.includes('Sales.&lt;i&gt;Line&lt;/i&gt;'), later);
   });
 

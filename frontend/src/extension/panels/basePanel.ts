@@ -209,6 +209,9 @@ export abstract class BasePanel implements MenuTarget {
       case 'width':
         storeDetailsWidth(this.context, message.width);
         return;
+      case 'diagramPart':
+        this.drawings.part(message);
+        return;
       case 'diagram':
         this.drawings.answer(message);
         return;
