@@ -3,7 +3,9 @@
 #include "linux/svg_renderer.hpp"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <cstring>
 
@@ -12,6 +14,17 @@
 using namespace korvane;
 
 namespace {
+
+// librsvg lays texts out with pango, whose font map keeps fontconfig's configuration for the life
+// of the process. The leak checker counts what is still held at exit, so the tests let both go.
+class FontsReleased : public ::testing::Environment {
+public:
+    void TearDown() override {
+        pango_cairo_font_map_set_default(nullptr);
+        FcFini();
+    }
+};
+[[maybe_unused]] const ::testing::Environment* const fontsReleased = ::testing::AddGlobalTestEnvironment(new FontsReleased);
 
 struct Pixels {
     int width = 0, height = 0;
