@@ -2,9 +2,10 @@
 // palette and the context menu: the system's save chooser driven with xdotool, the SVG that lands
 // where it was told (parsed, with every name as text and nothing that refers outside it), the PNG
 // at twice the screen's scale, a cancel that writes nothing, a file replaced only after the
-// chooser asked, and the PNG that Copy puts on the X clipboard; for the page structure and flows
-// (with their icons, and one of 300 steps still being drawn). Each test works on a fresh copy of
-// a project.
+// chooser asked, and the PNG that Copy puts on the X clipboard; for the page structure, the
+// domain model (zoomed in, with a selection, in both modes, and a large one that writes few texts
+// out) and flows (with their icons, and one of 300 steps still being drawn). Each test works on a
+// fresh copy of a project.
 import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -217,6 +218,112 @@ async function exportBoth(app, name) {
   await eventually(() => existsSync(pngPath), { timeout: 30000 });
   return { file, png: pngSize(readFileSync(pngPath)), text: readFileSync(svgPath, 'utf8') };
 }
+
+// ---- The domain model ----------------------------------------------------------------------------
+
+const drawnTimes = (app, n, timeout = 60000) => eventuallyInView(app, (n) => performance.getEntriesByName('domainModel:drawn').length >= n, { timeout }, n);
+
+async function openDomainModel(app, mpr) {
+  await waitForWorkbench(app);
+  await startCommand(app, 'qap.openDomainModel', mpr);
+  await drawnTimes(app, 1, 240000);
+}
+
+const modelProject = projectCopy();
+{
+  // An entity whose name and attribute hold markup.
+  const file = join(modelProject.folder, 'mprcontents', 'modules', 'Sales.json');
+  const sales = JSON.parse(readFileSync(file, 'utf8'));
+  sales.entities.push({ name: '<b>Marked</b>', kind: 'persistent', attributes: [{ name: '<i>Note</i>', type: 'String', length: 200 }], accessRules: [] });
+  writeFileSync(file, JSON.stringify(sales, null, 2));
+}
+
+appTest('the domain model exports whole to SVG and PNG: every entity name as text, without the zoom, the selection or the fading', { args: [modelProject.folder], timeout: 180000 }, async (app) => {
+  await openDomainModel(app, modelProject.mpr);
+  const shown = await inView(app, () => {
+    // Selected, with the rest faded, and zoomed in far enough that most of it is out of view.
+    document.querySelector('#diagram g.box[data-id="Sales.Order"] .header').dispatchEvent(new MouseEvent('click', { bubbles: true }));
+    for (let i = 0; i < 4; i++) document.querySelector('#zoom-in').click();
+    return {
+      names: [...document.querySelectorAll('#diagram g.box .title')].map((title) => title.textContent),
+      rows: [...document.querySelectorAll('#diagram g.box .row text:first-child')].map((text) => text.textContent),
+      modules: [...document.querySelectorAll('#diagram g.module > text')].map((text) => text.textContent),
+      faded: document.querySelectorAll('#diagram .faded').length,
+    };
+  });
+  assert.ok(shown.names.length >= 26 && shown.faded > 0, JSON.stringify(shown));
+  const { file, png, text } = await exportBoth(app, 'model');
+  assert.equal(file.error, null);
+  for (const name of [...shown.names, ...shown.rows, ...shown.modules]) assert.ok(file.texts.includes(name), `${name} is in the SVG`);
+  assert.ok(file.texts.includes('<b>Marked</b>') && file.texts.includes('<i>Note</i>'), 'names with markup stay text');
+  assert.ok(!file.tags.includes('b') && !file.tags.includes('i') && !file.tags.includes('foreignObject'), file.tags.join(' '));
+  assert.deepEqual(file.outside, []);
+  assert.equal(file.faint, 0, 'nothing faded');
+  assert.equal(/stroke-width="3px"/.test(text), false, 'the selected box has its outline at rest');
+  assert.deepEqual(png, { width: Math.ceil(file.width * 2), height: Math.ceil(file.height * 2) });
+  // The view is as the user left it.
+  const after = await inView(app, () => ({
+    selected: document.querySelector('#diagram g.box.selected')?.getAttribute('data-id'),
+    faded: document.querySelectorAll('#diagram .faded').length > 0,
+    svgs: document.querySelectorAll('svg#diagram').length,
+  }));
+  assert.deepEqual(after, { selected: 'Sales.Order', faded: true, svgs: 1 });
+
+  // The current mode: the graph's circles, with the names it shows, and no attributes.
+  await inView(app, () => {
+    document.querySelector('#as-graph').click();
+    return true;
+  });
+  await drawnTimes(app, 2);
+  const graph = await eventually(async () => {
+    const seen = () => inView(app, () => ({
+      discs: document.querySelectorAll('#diagram g.disc').length,
+      names: [...document.querySelectorAll('#diagram .names text')].filter((text) => text.getClientRects().length > 0).map((text) => text.textContent),
+      at: [...document.querySelectorAll('#diagram g.disc')].map((disc) => disc.getAttribute('transform')).join(' '),
+    }));
+    const before = await seen();
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const after = await seen();
+    return before.at === after.at && after;
+  }, { timeout: 30000 });
+  const out = folder();
+  await startCommand(app, 'qap.exportDiagram');
+  await saveAs(app, join(out, 'graph.svg'));
+  await eventually(() => existsSync(join(out, 'graph.svg')), { timeout: 30000 });
+  const graphFile = await parsed(app, readFileSync(join(out, 'graph.svg'), 'utf8'));
+  assert.ok(graph.discs > 20 && graph.names.length > 5, JSON.stringify(graph));
+  for (const name of graph.names) assert.ok(graphFile.texts.includes(name), `${name} is in the graph's SVG`);
+  assert.equal(graphFile.texts.includes('OrderNumber'), false, 'the graph shows no attributes');
+  assert.equal(graphFile.faint, 0, 'its names as shown, not as they fade in');
+});
+
+// 200 entities: a large diagram, which writes out no names where they cannot be read.
+const largeModel = (() => {
+  const folder = join(projectCopy().folder, '..', 'large-200');
+  execFileSync(join(buildDir, 'sample', 'qap-make-project'), ['--out', folder, '--entities', '200', '--modules', '8'], { stdio: 'ignore' });
+  return { folder, mpr: join(folder, 'Large.mpr') };
+})();
+
+appTest('a large domain model exports every name, also those the view does not write out', { args: [largeModel.folder], timeout: 240000 }, async (app) => {
+  await openDomainModel(app, largeModel.mpr);
+  const shown = await inView(app, () => ({
+    ids: [...document.querySelectorAll('#diagram g.box')].map((box) => box.getAttribute('data-id')),
+    titles: document.querySelectorAll('#diagram g.box .title').length,
+  }));
+  assert.equal(shown.ids.length, 200);
+  assert.ok(shown.titles < 200, `${shown.titles} names written out`);
+  const out = folder();
+  await startCommand(app, 'qap.exportDiagram');
+  const path = join(out, 'large.svg');
+  await saveAs(app, path);
+  await eventually(() => existsSync(path), { timeout: 30000 });
+  const file = await parsed(app, readFileSync(path, 'utf8'));
+  assert.equal(file.error, null);
+  const texts = new Set(file.texts);
+  const missing = shown.ids.map((id) => id.slice(id.indexOf('.') + 1)).filter((name) => !texts.has(name));
+  assert.deepEqual(missing, []);
+  assert.equal(await inView(app, () => document.querySelectorAll('#diagram g.box .title').length), shown.titles, 'the page writes out no more than before');
+});
 
 // ---- Flows ---------------------------------------------------------------------------------------
 
