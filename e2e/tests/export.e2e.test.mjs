@@ -204,7 +204,16 @@ appTest('the chooser asks before it replaces a file; Copy puts the drawing on th
   assert.deepEqual(pngSize(stdout), { width: Math.ceil(width * 2), height: Math.ceil(height * 2) });
 });
 
-/** Exports the active view to SVG and to PNG in a new folder; the parsed SVG and the PNG's size. */
+/** Exports the active view through the command and the chooser as `name` in a new folder; gives its path. */
+async function exportAs(app, name) {
+  const path = join(folder(), name);
+  await startCommand(app, 'qap.exportDiagram');
+  await saveAs(app, path);
+  await eventually(() => existsSync(path), { timeout: 60000 });
+  return path;
+}
+
+/** Exports the active view to SVG (from the palette) and to PNG; the parsed SVG, its text and the PNG's size. */
 async function exportBoth(app, name) {
   const out = folder();
   await fromPalette(app, 'QAP: Export Diagram…');
@@ -212,10 +221,7 @@ async function exportBoth(app, name) {
   await saveAs(app, svgPath);
   await eventually(() => existsSync(svgPath), { timeout: 30000 });
   const file = await parsed(app, readFileSync(svgPath, 'utf8'));
-  await startCommand(app, 'qap.exportDiagram');
-  const pngPath = join(out, `${name}.png`);
-  await saveAs(app, pngPath);
-  await eventually(() => existsSync(pngPath), { timeout: 30000 });
+  const pngPath = await exportAs(app, `${name}.png`);
   return { file, png: pngSize(readFileSync(pngPath)), text: readFileSync(svgPath, 'utf8') };
 }
 
@@ -286,11 +292,7 @@ appTest('the domain model exports whole to SVG and PNG: every entity name as tex
     const after = await seen();
     return before.at === after.at && after;
   }, { timeout: 30000 });
-  const out = folder();
-  await startCommand(app, 'qap.exportDiagram');
-  await saveAs(app, join(out, 'graph.svg'));
-  await eventually(() => existsSync(join(out, 'graph.svg')), { timeout: 30000 });
-  const graphFile = await parsed(app, readFileSync(join(out, 'graph.svg'), 'utf8'));
+  const graphFile = await parsed(app, readFileSync(await exportAs(app, 'graph.svg'), 'utf8'));
   assert.ok(graph.discs > 20 && graph.names.length > 5, JSON.stringify(graph));
   for (const name of graph.names) assert.ok(graphFile.texts.includes(name), `${name} is in the graph's SVG`);
   assert.equal(graphFile.texts.includes('OrderNumber'), false, 'the graph shows no attributes');
@@ -312,12 +314,7 @@ appTest('a large domain model exports every name, also those the view does not w
   }));
   assert.equal(shown.ids.length, 200);
   assert.ok(shown.titles < 200, `${shown.titles} names written out`);
-  const out = folder();
-  await startCommand(app, 'qap.exportDiagram');
-  const path = join(out, 'large.svg');
-  await saveAs(app, path);
-  await eventually(() => existsSync(path), { timeout: 30000 });
-  const file = await parsed(app, readFileSync(path, 'utf8'));
+  const file = await parsed(app, readFileSync(await exportAs(app, 'large.svg'), 'utf8'));
   assert.equal(file.error, null);
   const texts = new Set(file.texts);
   const missing = shown.ids.map((id) => id.slice(id.indexOf('.') + 1)).filter((name) => !texts.has(name));
@@ -364,12 +361,7 @@ process.on('exit', () => rmSync(largeFlow, { recursive: true, force: true }));
 appTest('a flow of 300 steps exported while the view still draws it holds every step', { args: [largeFlow], timeout: 240000 }, async (app) => {
   execFileSync(join(buildDir, 'sample', 'qap-make-project'), ['--out', largeFlow, '--entities', '100', '--large-page', '0', '--large-flow', '300']);
   await openFlow(app, join(largeFlow, 'Large.mpr'), 'Module001.ACT_Large_Flow');
-  const out = folder();
-  await startCommand(app, 'qap.exportDiagram');
-  const path = join(out, 'large-flow.svg');
-  await saveAs(app, path);
-  await eventually(() => existsSync(path), { timeout: 60000 });
-  const file = await parsed(app, readFileSync(path, 'utf8'));
+  const file = await parsed(app, readFileSync(await exportAs(app, 'large-flow.svg'), 'utf8'));
   assert.equal(file.error, null);
   const shown = await inView(app, () => [...document.querySelectorAll('#diagram text')].filter((text) => text.getClientRects().length > 0).map((text) => text.textContent));
   assert.ok(shown.length > 200, `${shown.length} texts`);
