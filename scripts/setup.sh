@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libssl-dev libicu-dev)
+packages=(cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev librsvg2-dev nlohmann-json3-dev libssl-dev libicu-dev)
 mode=${1:-}
 # CPack's Debian package: dpkg-shlibdeps finds the dependencies, `file` finds the programs for it.
 packaging=(dpkg-dev file)

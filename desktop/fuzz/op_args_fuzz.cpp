@@ -6,7 +6,9 @@
 #include <array>
 
 #include "core/dispatch.hpp"
+#include "core/file_io.hpp"
 #include "core/host_operations.hpp"
+#include "core/image_export.hpp"
 #include "core/op_args.hpp"
 #include "core/paths.hpp"
 #include "core/run_helper.hpp"
@@ -25,15 +27,21 @@ struct RecordingStarter : ProcessStarter {
 };
 
 struct RecordingDesktop : DesktopServices {
-    std::optional<std::string> clipboard, address, file;
+    std::optional<std::string> clipboard, clipboardImage, address, file;
     std::optional<std::string> choice;
+    std::optional<SaveChoice> saveChoice;
     Status writeClipboard(const std::string& text) override {
         clipboard = text;
+        return success();
+    }
+    Status writeClipboardImage(const std::string& png) override {
+        clipboardImage = png;
         return success();
     }
     std::optional<std::string> chooseFolder(const std::string&, const std::optional<std::string>&) override {
         return choice;
     }
+    std::optional<SaveChoice> chooseSaveFile(const SaveChooser&) override { return saveChoice; }
     Status openAddress(const std::string& url) override {
         address = url;
         return success();
@@ -44,8 +52,15 @@ struct RecordingDesktop : DesktopServices {
     }
 };
 
-constexpr std::array<const char*, 8> kOps = {"exec",       "findFiles",    "saveState", "clipboard",
-                                             "pickFolder", "openExternal", "openPath",  "Exec"};
+// Stands in for librsvg: the "PNG" names the SVG and the scale it was drawn at.
+struct RecordingRenderer : ImageRenderer {
+    Result<std::string> renderPng(std::string_view svg, double scale) override {
+        return "PNG " + std::to_string(scale) + " " + std::string(svg);
+    }
+};
+
+constexpr std::array<const char*, 9> kOps = {"exec",         "findFiles", "saveState", "clipboard", "pickFolder",
+                                             "openExternal", "openPath",  "Exec",      "saveFile"};
 
 bool hasText(const Json& args, const char* name) {
     return args.is_object() && args.contains(name) && args[name].is_string();
@@ -62,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& fixture = fuzz::Fixture::get();
     static const auto starter = std::make_shared<RecordingStarter>();
     static const auto desktop = std::make_shared<RecordingDesktop>();
-    static const auto context = fuzz::fixtureContext("/projects/App", {starter, nullptr, desktop});
+    static const auto renderer = std::make_shared<RecordingRenderer>();
+    static const auto context = fuzz::fixtureContext("/projects/App", {starter, nullptr, desktop, renderer});
 
     const std::string op = kOps[data[0] % kOps.size()];
     auto parsed = parseJson(fuzz::withDataFolder(fuzz::textOf(data + 1, size - 1), fixture.storage));
@@ -73,8 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !isInside(fixture.root, args["root"].get<std::string>()))
         args["root"] = fixture.root;
     starter->seen.reset();
-    desktop->clipboard.reset(), desktop->address.reset(), desktop->file.reset();
-    desktop->choice = (data[0] / kOps.size()) % 2 ? std::optional<std::string>(fixture.root) : std::nullopt;
+    desktop->clipboard.reset(), desktop->clipboardImage.reset(), desktop->address.reset(), desktop->file.reset();
+    const size_t answer = data[0] / kOps.size();
+    desktop->choice = answer % 2 ? std::optional<std::string>(fixture.root) : std::nullopt;
+    desktop->saveChoice.reset();
+    if (answer % 3) desktop->saveChoice = SaveChoice{fixture.root + (answer % 3 == 1 ? "/picked.svg" : "/picked.png"), 0};
 
     const Result<Json> result = dispatch(*context, op, args);
 
@@ -103,6 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool storable = !state || state->is_null() || state->is_object();
         FUZZ_CHECK(bool(result) == storable);
     } else if (op == "clipboard") {
+        if (hasText(args, "svg")) {
+            FUZZ_CHECK(result && !desktop->clipboard);
+            FUZZ_CHECK(desktop->clipboardImage == "PNG " + std::to_string(pngScale(args)) + " " + args["svg"].get<std::string>());
+            return 0;
+        }
         if (!hasText(args, "text")) return expectMissing(result, "text"), 0;
         FUZZ_CHECK(result && desktop->clipboard == args["text"].get<std::string>());
     } else if (op == "pickFolder") {
@@ -125,6 +149,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(real && isInside(fixture.storage, real) && *desktop->file == real);
             std::free(real);
         }
+    } else if (op == "saveFile") {
+        if (!hasText(args, "name")) return expectMissing(result, "name"), 0;
+        if (!hasText(args, "svg")) return expectMissing(result, "svg"), 0;
+        const double scale = pngScale(args);
+        FUZZ_CHECK(scale > 0 && scale <= kMaxPngScale);
+        if (!desktop->saveChoice) {
+            FUZZ_CHECK(result && result.value().is_null());
+            return 0;
+        }
+        // Whatever the page suggested, the one file written is the chosen one, holding the image.
+        const std::string& path = desktop->saveChoice->path;
+        FUZZ_CHECK(result && result.value() == Json(path));
+        const std::string svg = args["svg"];
+        const bool png = path.ends_with(".png");
+        FUZZ_CHECK(readWholeFile(path) == (png ? "PNG " + std::to_string(scale) + " " + svg : svg));
+        std::filesystem::remove(path);
     } else {
         FUZZ_CHECK(!result && result.error().text() == "Unknown request " + op);
     }

@@ -22,6 +22,7 @@
 #include "linux/desktop_app.hpp"
 #include "linux/process_env.hpp"
 #include "linux/single_instance.hpp"
+#include "linux/svg_renderer.hpp"
 #include "posix/inotify_watcher.hpp"
 #include "posix/open_file_limit.hpp"
 #include "posix/process_starter.hpp"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     services.processes = std::make_shared<posix::PosixProcessStarter>();
     services.watcher = std::make_shared<posix::InotifyWatcher>();
     services.desktop = platform::desktopServices();
+    services.images = platform::svgRenderer();
 
     auto queue = std::make_shared<ScriptQueue>(platform::mainLoopWaker());
     auto context = std::make_shared<HostContext>(

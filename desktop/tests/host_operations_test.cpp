@@ -24,10 +24,18 @@ struct FakeDesktop : DesktopServices {
         calls.push_back("clipboard:" + text);
         return outcome;
     }
+    Status writeClipboardImage(const std::string& png) override {
+        calls.push_back("image:" + png);
+        return outcome;
+    }
     std::optional<std::string> chooseFolder(const std::string& title,
                                             const std::optional<std::string>& start) override {
         calls.push_back("choose:" + title + "|" + start.value_or("(none)"));
         return choice;
+    }
+    std::optional<SaveChoice> chooseSaveFile(const SaveChooser&) override {
+        calls.push_back("save");
+        return std::nullopt;
     }
     Status openAddress(const std::string& address) override {
         calls.push_back("address:" + address);

@@ -214,7 +214,7 @@ appTest('the same view still talks to its panel: messages both ways in order, st
       return menu && [...menu.querySelectorAll('.label')].map((label) => label.textContent);
     }),
   );
-  assert.deepEqual(labels, ['Show Details', 'Show Only This and Its Links', 'Open Security of This Module', 'Copy Name']);
+  assert.deepEqual(labels, ['Show Details', 'Show Only This and Its Links', 'Open Security of This Module', 'Copy Name', 'Export Diagram…', 'Copy Diagram as Image']);
   await saveScreenshot(app, 'isolated-panel-menu');
   await app.driver.switchTo().frame(frame);
   await app.driver.findElement({ id: 'box' }).click();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host_operations.hpp"
+#include "image_export.hpp"
 #include "run_helper.hpp"
 
 namespace korvane {
@@ -15,7 +16,7 @@ using Operation = Result<Json> (*)(HostContext&, const Json&);
 Result<Json> exec(HostContext& context, const Json& args) { return runHelper(context, args); }
 
 // The operations by name, matched exactly.
-constexpr std::array<std::pair<std::string_view, Operation>, 7> kOperations{{
+constexpr std::array<std::pair<std::string_view, Operation>, 8> kOperations{{
     {"exec", exec},
     {"findFiles", findFilesOperation},
     {"saveState", saveState},
@@ -23,6 +24,7 @@ constexpr std::array<std::pair<std::string_view, Operation>, 7> kOperations{{
     {"pickFolder", pickFolder},
     {"openExternal", openExternal},
     {"openPath", openPath},
+    {"saveFile", saveFile},
 }};
 
 }  // namespace

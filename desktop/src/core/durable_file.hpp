@@ -13,4 +13,10 @@ namespace korvane {
 // untouched unless the move succeeded. Each platform provides it (src/posix for Linux).
 Status replaceFileDurably(const std::string& temporary, const std::string& target, std::string_view bytes);
 
+// The same for a file the user named, in a folder that is theirs: the temporary file gets a new
+// name beside `target` that no file had, so nothing of theirs is ever emptied or removed, and a
+// file that is replaced keeps its permissions. `target` itself is replaced, never a file that a
+// link there points to.
+Status writeFileDurably(const std::string& target, std::string_view bytes);
+
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include "file_inside.hpp"
 #include "file_watch.hpp"
 #include "find_files.hpp"
+#include "image_export.hpp"
 #include "op_args.hpp"
 #include "paths.hpp"
 #include "state_file.hpp"
@@ -14,11 +15,6 @@ namespace {
 Result<Json> answer(const Status& status) {
     if (!status) return status.error();
     return Json(nullptr);
-}
-
-Result<DesktopServices*> desktop(const HostContext& context) {
-    if (!context.services().desktop) return Error("The desktop cannot be reached");
-    return context.services().desktop.get();
 }
 
 // The code point at `i` of valid UTF-8, moving `i` past it.
@@ -35,6 +31,11 @@ char32_t nextCodePoint(std::string_view text, size_t& i) {
 constexpr const char* kOnlySavedFiles = "Only the files the app saved open from here.";
 
 }  // namespace
+
+Result<DesktopServices*> desktop(const HostContext& context) {
+    if (!context.services().desktop) return Error("The desktop cannot be reached");
+    return context.services().desktop.get();
+}
 
 bool isWebLink(std::string_view url) {
     const std::string lower = toLowerUnicode(url);
@@ -63,6 +64,7 @@ Result<Json> saveState(HostContext& context, const Json& args) {
 }
 
 Result<Json> writeClipboard(HostContext& context, const Json& args) {
+    if (optionalText(args, "svg")) return writeClipboardImage(context, args);
     auto text = requiredText(args, "text");
     if (!text) return text.error();
     auto services = desktop(context);

@@ -15,6 +15,9 @@ inline constexpr const char* kPickFolderTitle = "Open the folder of a Mendix pro
 inline constexpr const char* kClipboardRefused =
     "Unknown error while interacting with the clipboard: Could not place the specified text to the clipboard";
 
+// The desktop's services, or the error that they cannot be reached.
+Result<DesktopServices*> desktop(const HostContext& context);
+
 // A web or mail link: "https://", "http://" or "mailto:" in any case, and no character at or
 // below U+0020 nor a control character anywhere.
 bool isWebLink(std::string_view url);
@@ -25,6 +28,7 @@ Status openFolder(HostContext& context, const std::string& folder);
 
 Result<Json> findFilesOperation(HostContext& context, const Json& args);
 Result<Json> saveState(HostContext& context, const Json& args);
+// Text, or with `svg` an image (see image_export.hpp).
 Result<Json> writeClipboard(HostContext& context, const Json& args);
 Result<Json> pickFolder(HostContext& context, const Json& args);
 Result<Json> openExternal(HostContext& context, const Json& args);

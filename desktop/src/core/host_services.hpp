@@ -72,26 +72,61 @@ public:
     virtual Result<std::unique_ptr<Watch>> watch(const std::string& folder, WatchCallback callback) = 0;
 };
 
-// ---- The desktop: clipboard, folder chooser, launcher -------------------------------------------
+// ---- The desktop: clipboard, choosers, launcher --------------------------------------------------
+
+// What the save chooser offers: its title, the name it suggests, the folder it starts in, and the
+// kinds of file it can filter by.
+struct SaveChooser {
+    struct FileType {
+        std::string label;      // "SVG image"
+        std::string extension;  // lower case, without the dot: "svg"
+    };
+    std::string title;
+    std::string suggestedName;
+    std::optional<std::string> startFolder;
+    std::vector<FileType> types;
+    size_t initialType = 0;  // the one selected at first
+};
+
+struct SaveChoice {
+    std::string path;
+    std::optional<size_t> type;  // the file type selected at the end, when the chooser tells
+};
 
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
     // Unicode text on the clipboard, replacing what was there.
     virtual Status writeClipboard(const std::string& text) = 0;
+    // An image, given as PNG bytes, on the clipboard, replacing what was there.
+    virtual Status writeClipboardImage(const std::string& png) = 0;
     // The chosen folder's path; nullopt when the user cancelled or the choice has no local path.
     virtual std::optional<std::string> chooseFolder(const std::string& title,
                                                     const std::optional<std::string>& start) = 0;
+    // The system's save chooser, which asks before it lets a file be replaced: the chosen path;
+    // nullopt when the user cancelled or the choice has no local path.
+    virtual std::optional<SaveChoice> chooseSaveFile(const SaveChooser& chooser) = 0;
     // Opens a web or mail address with the program the system associates with it.
     virtual Status openAddress(const std::string& address) = 0;
     // Opens a file with the program the system associates with it.
     virtual Status openFile(const std::string& path) = 0;
 };
 
+// ---- Drawing an SVG as PNG ------------------------------------------------------------------------
+
+class ImageRenderer {
+public:
+    virtual ~ImageRenderer() = default;
+    // The SVG text drawn at `scale` pixels per unit of its own size, as PNG bytes; a sentence for
+    // the user when it cannot be (not SVG, too large).
+    virtual Result<std::string> renderPng(std::string_view svg, double scale) = 0;
+};
+
 struct HostServices {
     std::shared_ptr<ProcessStarter> processes;
     std::shared_ptr<FolderWatcher> watcher;
     std::shared_ptr<DesktopServices> desktop;
+    std::shared_ptr<ImageRenderer> images;
 };
 
 }  // namespace korvane

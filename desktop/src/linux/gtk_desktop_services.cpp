@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <vector>
 
 #include "core/host_operations.hpp"
 #include "desktop_app.hpp"
@@ -38,6 +39,30 @@ bool placeOnClipboard(const std::string& text) {
     return true;
 }
 
+// GTK keeps its own reference to the image and offers it in every format it can write.
+Status placeImageOnClipboard(const std::string& png) {
+    GError* error = nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", &error);
+    const bool read = loader && gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), &error) &&
+                      gdk_pixbuf_loader_close(loader, &error);
+    GdkPixbuf* image = read ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    Status placed = success();
+    if (image) {
+        GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+        gtk_clipboard_set_image(clipboard, image);
+        gtk_clipboard_set_can_store(clipboard, nullptr, 0);
+    } else {
+        placed = Error("The image cannot be read", {error ? error->message : "it is no PNG"});
+    }
+    g_clear_error(&error);
+    if (loader) {
+        // Closing twice is harmless; a loader dropped unclosed complains on standard error.
+        if (!read) gdk_pixbuf_loader_close(loader, nullptr);
+        g_object_unref(loader);
+    }
+    return placed;
+}
+
 using Choice = std::optional<std::string>;
 
 struct PickerState {
@@ -73,6 +98,71 @@ void showPicker(const std::string& title, const Choice& start, std::function<voi
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
+// The folder of the last file saved in this run: the next save starts there.
+std::string lastSaveFolder;
+
+struct SaveState {
+    GtkFileChooserNative* dialog;
+    std::vector<GtkFileFilter*> filters;
+    std::function<void(std::optional<SaveChoice>)> done;
+};
+
+void onSaveResponse(GtkNativeDialog*, gint response, gpointer data) {
+    std::unique_ptr<SaveState> state(static_cast<SaveState*>(data));
+    std::optional<SaveChoice> choice;
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(state->dialog);
+    if (response == GTK_RESPONSE_ACCEPT) {
+        if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
+            choice = SaveChoice{path, std::nullopt};
+            g_free(path);
+            GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+            for (size_t i = 0; i < state->filters.size(); ++i) {
+                if (state->filters[i] == filter) choice->type = i;
+            }
+            gchar* folder = g_path_get_dirname(choice->path.c_str());
+            lastSaveFolder = folder;
+            g_free(folder);
+        }
+    }
+    for (GtkFileFilter* filter : state->filters) g_object_unref(filter);
+    g_object_unref(state->dialog);
+    state->done(std::move(choice));
+}
+
+void showSaveChooser(const SaveChooser& request, std::function<void(std::optional<SaveChoice>)> done) {
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(request.title.c_str(), nullptr,
+                                                               GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), FALSE);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    for (const std::string& folder : {lastSaveFolder, request.startFolder.value_or("")}) {
+        if (!folder.empty() && g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) {
+            gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+            break;
+        }
+    }
+    // After the folder: setting a folder may clear the name.
+    gtk_file_chooser_set_current_name(chooser, request.suggestedName.c_str());
+    auto* state = new SaveState{dialog, {}, std::move(done)};
+    for (const auto& type : request.types) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        g_object_ref_sink(filter);  // kept until the answer, to tell which one was selected
+        const std::string pattern = "*." + type.extension;
+        gtk_file_filter_set_name(filter, (type.label + " (" + pattern + ")").c_str());
+        gtk_file_filter_add_pattern(filter, pattern.c_str());
+        gchar* upper = g_ascii_strup(pattern.c_str(), -1);
+        gtk_file_filter_add_pattern(filter, upper);
+        g_free(upper);
+        gtk_file_chooser_add_filter(chooser, filter);
+        state->filters.push_back(filter);
+    }
+    if (request.initialType < state->filters.size())
+        gtk_file_chooser_set_filter(chooser, state->filters[request.initialType]);
+    g_signal_connect(dialog, "response", G_CALLBACK(onSaveResponse), state);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
 Status launch(const char* uri) {
     GError* error = nullptr;
     if (g_app_info_launch_default_for_uri(uri, nullptr, &error)) return success();
@@ -87,6 +177,15 @@ public:
         const bool placed = callOnMainThread<bool>([text](auto done) { done(placeOnClipboard(text)); });
         if (!placed) return Error(kClipboardRefused);
         return success();
+    }
+
+    Status writeClipboardImage(const std::string& png) override {
+        return callOnMainThread<Status>([png](auto done) { done(placeImageOnClipboard(png)); });
+    }
+
+    std::optional<SaveChoice> chooseSaveFile(const SaveChooser& request) override {
+        return callOnMainThread<std::optional<SaveChoice>>(
+            [request](auto done) { showSaveChooser(request, std::move(done)); });
     }
 
     Choice chooseFolder(const std::string& title, const Choice& start) override {

@@ -1,7 +1,7 @@
 // Starting the project services, in their order: the open-view commands, the App Explorer with
 // its watcher and commands, its search and the `qap.hasProject` key, the Portal account with the
 // first login status check, the Portal tree, the run-the-app commands, and the panels'
-// context-menu commands.
+// context-menu and export commands.
 import * as vscode from 'vscode';
 import { registerAppExplorer } from './appExplorer/explorer';
 import { registerExplorerSearch } from './appExplorer/search';
@@ -11,6 +11,7 @@ import { openDomainModel } from './modelPanels/domainModelPanel';
 import { openFlow } from './modelPanels/flowPanel';
 import { openPage } from './modelPanels/pagePanel';
 import { openSecurity } from './modelPanels/securityPanel';
+import { registerExportCommands } from './export/exportCommands';
 import { registerOpenViewCommand, type OpenView } from './openViews';
 import { registerMenuCommands } from './panels/menuCommands';
 import { checkLogin, registerPortalAccount } from './portal/account';
@@ -62,4 +63,5 @@ export function activateProjectServices(context: vscode.ExtensionContext): void 
   registerRunAppCommands(context);
 
   registerMenuCommands(context);
+  registerExportCommands(context);
 }

@@ -4,6 +4,7 @@
 import { afterEach, beforeEach } from 'node:test';
 import * as vscode from 'vscode';
 import { usePathRules } from '../../src/workbench/base/paths';
+import { registerBuiltinCommands } from '../../src/workbench/services/builtinCommands';
 import { createExtensionContext } from '../../src/workbench/services/extensionContext';
 import { loadSavedState } from '../../src/workbench/services/storedState';
 import { installWebviewHooks, openWebviewPanel, type WebviewPanel } from '../../src/workbench/services/webviewPanels';
@@ -27,6 +28,8 @@ export function installPanelHarness(): Harness {
   const page = installWorkbench();
   const host = fakeHost({ folder: FOLDER, exeDir: '/opt/korvane' });
   loadSavedState({});
+  // As the workbench does before any extension runs: panels set context keys.
+  registerBuiltinCommands();
   installWebviewHooks();
   const rt = installFakeRuntime({ existing: [QAP] });
   return { page, host, rt, context: createExtensionContext(environment({ folder: FOLDER, exeDir: '/opt/korvane' })) };

@@ -88,8 +88,20 @@ describe('menuEntries against the context keys', () => {
     const entries = menuEntries('webview/context', { webviewId: 'qap.domainModel', webviewSection: 'entity', qapRef: 'E', qapName: 'Customer' });
     assert.deepEqual(
       entries.map((e) => e.command),
-      ['qap.menu.details', 'qap.menu.focus', 'qap.menu.openSecurity', 'qap.menu.annotate', 'qap.menu.copyName', 'qap.menu.copyRef'],
+      [
+        'qap.menu.details',
+        'qap.menu.focus',
+        'qap.menu.openSecurity',
+        'qap.menu.annotate',
+        'qap.menu.copyName',
+        'qap.menu.copyRef',
+        'qap.exportDiagram',
+        'qap.copyDiagramImage',
+      ],
     );
+    // The export entries belong to the diagrams alone.
+    const board = menuEntries('webview/context', { webviewId: 'qap.board', qapName: 'S-1' }).map((e) => e.command);
+    assert.deepEqual(board, ['qap.menu.copyName']);
     assert.deepEqual(menuEntries('no/such/menu'), []);
     assert.deepEqual(menuEntries('explorer/context'), [], 'no resourceExtname here, so never shown');
   });
@@ -101,12 +113,18 @@ describe('menuEntries against the context keys', () => {
     contextKeys.set('qap.caddyInstalled', true);
     assert.equal(isInCommandPalette('qap.localUrl'), true);
     contextKeys.set('qap.caddyInstalled', false);
+    // The export commands while a diagram is the active editor, and only then.
+    assert.equal(isInCommandPalette('qap.exportDiagram'), false);
+    contextKeys.set('qap.diagramActive', true);
+    assert.deepEqual([isInCommandPalette('qap.exportDiagram'), isInCommandPalette('qap.copyDiagramImage')], [true, true]);
+    contextKeys.set('qap.diagramActive', false);
+    assert.equal(isInCommandPalette('qap.copyDiagramImage'), false);
   });
 });
 
 describe('manifest readers', () => {
   test('labels, short labels and icons', () => {
-    assert.equal(manifest.contributes.commands.length, 36);
+    assert.equal(manifest.contributes.commands.length, 38);
     assert.ok(manifest.contributes.commands.every((c) => c.category === 'QAP'));
     assert.equal(commandLabel('qap.searchExplorer'), 'QAP: Search App Explorer');
     assert.equal(commandLabel('some.unknown'), 'some.unknown');

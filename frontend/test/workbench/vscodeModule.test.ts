@@ -48,6 +48,7 @@ describe('the vscode module', () => {
       'createWebviewPanel',
       'onDidChangeActiveTextEditor',
       'registerTreeDataProvider',
+      'saveImage',
       'setStatusBarMessage',
       'showErrorMessage',
       'showInformationMessage',
@@ -115,6 +116,24 @@ describe('the vscode module', () => {
     await settle();
     host.reply(host.of('openExternal')[1], false, 'Only web links open from here: file:///etc/passwd');
     await assert.rejects(refused, { message: 'Only web links open from here: file:///etc/passwd' });
+  });
+
+  test('images through the host: the clipboard draws the SVG, the save chooser answers the path or nothing', async () => {
+    const copied = vscode.env.clipboard.writeImage('<svg/>', 4);
+    await settle();
+    assert.deepEqual(host.of('clipboard')[0].args, { svg: '<svg/>', scale: 4 });
+    host.reply(host.of('clipboard')[0], true, null);
+    await copied;
+    const asked = { name: 'Order Desk.svg', svg: '<svg/>', scale: 2 };
+    const saved = vscode.window.saveImage(asked);
+    await settle();
+    assert.deepEqual(host.of('saveFile')[0].args, asked);
+    host.reply(host.of('saveFile')[0], true, '/home/me/Order Desk.png');
+    assert.equal(await saved, '/home/me/Order Desk.png');
+    const cancelled = vscode.window.saveImage(asked);
+    await settle();
+    host.reply(host.of('saveFile')[1], true, null);
+    assert.equal(await cancelled, undefined);
   });
 
   test('an extension-style provider and panel type-check and run against the module', async () => {

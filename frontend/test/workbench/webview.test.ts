@@ -243,6 +243,8 @@ describe('menus, keys and presses from the view', () => {
       'Add Annotation…',
       'Copy Name',
       'Copy Reference',
+      'Export Diagram…',
+      'Copy Diagram as Image',
     ]);
     const entry = [...menu.querySelectorAll<HTMLElement>('.menu-item')].find((item) => item.textContent!.includes('Copy Name'))!;
     entry.click();

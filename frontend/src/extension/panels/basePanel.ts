@@ -2,7 +2,10 @@
 // from the view script, the refresh loop, the watchers, the overlays of plans and annotations and
 // the context-menu actions. Each panel type gives its options, `read` and `receive`.
 import * as vscode from 'vscode';
+import type { Drawing } from '../../common/drawing';
 import { asModelRef, type ModelRef } from '../../common/references';
+import { followDiagramPanel } from '../export/diagramPanels';
+import { DrawingRequests } from '../export/drawingRequests';
 import { joinPath } from '../paths';
 import { isErrorRecord } from '../qapRunner';
 import { leave, makeActive, type MenuTarget } from './activePanel';
@@ -63,6 +66,7 @@ export abstract class BasePanel implements MenuTarget {
   private disposed = false;
   private readonly loop: RefreshLoop;
   private readonly watchers: vscode.Disposable[] = [];
+  private readonly drawings = new DrawingRequests((message) => this.post(message));
 
   constructor(
     readonly context: vscode.ExtensionContext,
@@ -102,6 +106,7 @@ export abstract class BasePanel implements MenuTarget {
       if (this.panel.active) makeActive(this);
     });
     this.panel.onDidDispose(() => this.disposeParts());
+    followDiagramPanel(this);
   }
 
   /** The payload message, or an error record. */
@@ -130,6 +135,11 @@ export abstract class BasePanel implements MenuTarget {
   /** Reads and posts; settles once the read this request joined is done. */
   refresh(): Promise<void> {
     return this.disposed ? Promise.resolve() : this.loop.refresh();
+  }
+
+  /** The view's drawing for export, or the sentence why there is none. */
+  drawing(): Promise<Drawing | string> {
+    return this.drawings.request();
   }
 
   async menu(action: string, context: MenuContext): Promise<void> {
@@ -199,6 +209,12 @@ export abstract class BasePanel implements MenuTarget {
       case 'width':
         storeDetailsWidth(this.context, message.width);
         return;
+      case 'diagramPart':
+        this.drawings.part(message);
+        return;
+      case 'diagram':
+        this.drawings.answer(message);
+        return;
       default:
         await this.receive(message);
     }
@@ -207,6 +223,7 @@ export abstract class BasePanel implements MenuTarget {
   private disposeParts(): void {
     this.disposed = true;
     leave(this);
+    this.drawings.close();
     for (const watcher of this.watchers.splice(0)) watcher.dispose();
     this.options.onClose();
   }

@@ -115,6 +115,15 @@ export class BoxLayer {
     if (wanted === 'full') add(rows(box));
   }
 
+  /** The texts the box's detail leaves out of the page, made apart (for an export of the whole drawing). */
+  leftOut(group: Element): Element[] | undefined {
+    const box = (group as Element & { __data__?: Box }).__data__;
+    if (!box || this.groups.get(box.id) !== group) return undefined;
+    const had = this.details.get(box.id) ?? 'shell';
+    if (had === 'full') return undefined;
+    return had === 'named' ? rows(box) : [titleText(box), ...rows(box)];
+  }
+
   /** Puts the box where its x and y say (a box moved by hand). */
   move(box: Box): void {
     this.groups.get(box.id)?.setAttribute('transform', `translate(${box.x},${box.y})`);

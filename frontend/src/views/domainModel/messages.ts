@@ -1,10 +1,12 @@
 // The panel's messages to the view: the documents, navigation, menu choices, overlays, and the
 // status of reading. Choices and width are taken only from the first model; later models keep
 // what the user changed.
+import { EXPORT_REQUEST, exportDiagram } from '../shared/diagramExport';
 import type { ViewMessage } from '../shared/messageLoop';
 import type { WidthSetter } from '../shared/resizer';
 import { pause } from '../shared/slices';
 import { setStatus, showError } from '../shared/status';
+import { post } from '../shared/viewApi';
 import { readChoices } from './choices';
 import { readDomainModel, readUsage } from './documents';
 import { isFlowId } from './flowTable';
@@ -35,6 +37,8 @@ export function messageHandler(view: DomainModelView, setWidth: WidthSetter): (m
       case 'overlays':
         view.overlay.set(message.overlays);
         return;
+      case EXPORT_REQUEST:
+        return exportDiagram(post, message, view.frame.svg, { leftOut: view.exportParts });
       default:
         return;
     }

@@ -9,6 +9,7 @@ import { setStatus, showError } from '../shared/status';
 import { measureText } from '../shared/textMeasure';
 import { post } from '../shared/viewApi';
 import { OverlayLayer } from '../overlay/overlayLayer';
+import type { LeftOut } from '../shared/svgExport';
 import { BoxLayer } from './boxLayer';
 import { boxSize, type BoxSize } from './boxSize';
 import { storedChoices } from './choices';
@@ -24,6 +25,7 @@ import { Legend } from './legend';
 import { labelsOf } from './lineLabels';
 import { LineLayer } from './lineLayer';
 import { lineMenu, moduleMenu, NO_MENU_TEXT, nodeMenu, nodeRef } from './menuData';
+import { leftOutParts } from './exportParts';
 import { drawModuleFrames, moduleFrames } from './moduleFrames';
 import { attachBoxMoving } from './moveBoxes';
 import { navigation, type Navigation } from './navigation';
@@ -50,6 +52,8 @@ export class DomainModelView implements ViewOps {
   readonly overlay: OverlayLayer;
   readonly nav: Navigation;
   readonly searchBox: SearchBox;
+  /** What the drawing leaves out of the page, for its export. */
+  readonly exportParts: LeftOut;
   private readonly layouts: LayoutRunner;
   private readonly framesLayer;
   private readonly boxes: BoxLayer;
@@ -124,6 +128,7 @@ export class DomainModelView implements ViewOps {
         reducedMotion: () => document.body.classList.contains('vscode-reduce-motion'),
       },
     );
+    this.exportParts = leftOutParts(this.boxes, this.lines, () => this.state.choices.layout === 'diagram');
     attachBoxMoving(nodesLayer, {
       enabled: () => this.state.choices.move && this.state.choices.layout === 'diagram',
       box: (id) => this.boxes.drawn.find((box) => box.id === id),

@@ -34,6 +34,7 @@ export class FlowDrawer {
   private hovered: string | undefined;
   private selectedBox: string | undefined;
   private drawings = 0;
+  private finished: Promise<void> = Promise.resolve();
 
   constructor(frame: DiagramFrame, handlers: DrawHandlers) {
     this.containers = frame.layer('containers');
@@ -60,10 +61,15 @@ export class FlowDrawer {
     // The lines in view come with the boxes in view, the rest once every box is there.
     const first = view ? drawn.filter((line) => meets(line.points, view)) : drawn;
     this.drawLineSet(first);
-    if (first.length === drawn.length) return written;
-    return written.then(() => {
+    if (first.length === drawn.length) return (this.finished = written);
+    return (this.finished = written.then(() => {
       if (mine === this.drawings) this.drawLineSet(drawn);
-    });
+    }));
+  }
+
+  /** Settles when the last drawing is complete, every box and line in. */
+  whenDrawn(): Promise<void> {
+    return this.finished;
   }
 
   private drawLineSet(lines: readonly FlowLine[]): void {

@@ -201,6 +201,11 @@ export class FlowView {
     return this.pendingLayout;
   }
 
+  /** Settles once the flow is drawn in full: the last change laid out, every box and line in. */
+  drawn(): Promise<void> {
+    return this.pendingLayout.then(() => this.drawer.whenDrawn()).catch(() => undefined);
+  }
+
   /** Lays the flow out again for a user's change; a failure shows in the status line. */
   private relayoutReporting(settle: Settle): Promise<void> {
     this.pendingLayout = this.relayout(settle).catch((error: unknown) => showError(String(error)));

@@ -1,6 +1,7 @@
 // The microflow and nanoflow view: one flow at a time, in Logic or Details mode, laid out by ELK
 // or where Studio Pro keeps its steps, with a back history through the flows it calls.
 import { DiagramFrame } from '../shared/diagramFrame';
+import { EXPORT_REQUEST, exportDiagram } from '../shared/diagramExport';
 import { find } from '../shared/dom';
 import { listenViewKeys } from '../shared/keys';
 import { startMessageLoop } from '../shared/messageLoop';
@@ -35,7 +36,9 @@ listenViewKeys({
   back: () => flowView.back(),
   letters: { D: () => flowView.toggleMode(), L: () => flowView.toggleLayout() },
 });
-startMessageLoop(flowMessageHandler({ view: flowView, overlay, setWidth }));
+const handle = flowMessageHandler({ view: flowView, overlay, setWidth });
+// The panel's request for the drawing, answered once the flow is drawn in full.
+startMessageLoop((message) => (message.type === EXPORT_REQUEST ? exportDiagram(post, message, frame.svg, { ready: () => flowView.drawn() }) : handle(message)));
 overlay.addToggles(find('#toolbar'));
 flowView.renewDetails();
 post({ type: 'ready' });

@@ -1,6 +1,7 @@
 // The page structure view: the document (and its layouts) drawn as boxes and as an outline, the
 // selection shared by both, the details, and the walk to other documents with a back history.
 import { OverlayLayer } from '../overlay/overlayLayer';
+import { EXPORT_REQUEST, exportDiagram } from '../shared/diagramExport';
 import { find } from '../shared/dom';
 import { NavigationHistory, showBackButton } from '../shared/history';
 import { nextFrame } from '../shared/nextFrame';
@@ -105,6 +106,8 @@ export class PageView {
         return;
       case 'menu':
         return;
+      case EXPORT_REQUEST:
+        return exportDiagram(this.post, message, this.structure.querySelector(':scope > .content'));
       case 'goTo': {
         const ref = asPageRef(message.ref);
         if (ref) this.openDocument(ref);

@@ -91,3 +91,8 @@ export function centerPlacement(size: Size, box: Box, scale = 1): Placement {
 export function markerSize(initial: number, k: number): number {
   return initial / Math.max(1, k);
 }
+
+/** The marker's size at scale 1, from its size at scale `k`: what `markerSize` undoes. */
+export function markerSizeAtRest(current: number, k: number): number {
+  return current * Math.max(1, k);
+}

@@ -10,7 +10,7 @@ import { TreeItem, TreeItemCollapsibleState } from '../base/treeItem';
 import { RelativePattern, Uri } from '../base/uri';
 import * as commandRegistry from '../services/commands';
 import { getConfiguration, onDidChangeConfiguration } from '../services/configuration';
-import { appName, openExternal, readClipboardText, writeClipboardText } from '../services/env';
+import { appName, openExternal, readClipboardText, saveImage, writeClipboardImage, writeClipboardText } from '../services/env';
 import { QuickPickItemKind } from '../services/quickPick';
 import { createTreeView, registerTreeDataProvider } from '../services/treeViews';
 import * as panels from '../services/webviewPanels';
@@ -33,6 +33,7 @@ export type { QuickPick, QuickPickItem, QuickPickOptions } from '../services/qui
 export type { StatusBarItem } from '../services/statusBarItem';
 export type { TreeDataProvider, TreeView, TreeViewOptions, ViewBadge } from '../services/treeViews';
 export type { WebviewOptions } from '../services/webviewPanels';
+export type { SaveImageOptions } from '../services/env';
 /** What the extension sees of a panel's web view; the rest is the workbench's. */
 export type Webview = Pick<panels.Webview, 'html' | 'cspSource' | 'options' | 'onDidReceiveMessage' | 'postMessage' | 'asWebviewUri'>;
 export interface WebviewPanel
@@ -70,6 +71,8 @@ export const window = Object.freeze({
   activeTextEditor: undefined,
   onDidChangeActiveTextEditor: never,
   showTextDocument: (..._args: unknown[]): Promise<undefined> => Promise.resolve(undefined),
+  /** Not VS Code's: the save chooser and the write in one, so that nothing here names a path. */
+  saveImage,
 });
 
 export const workspace = Object.freeze({
@@ -100,7 +103,8 @@ export const env = Object.freeze({
   appName,
   uiKind: 1,
   language: 'en',
-  clipboard: Object.freeze({ writeText: writeClipboardText, readText: readClipboardText }),
+  /** `writeImage` is not VS Code's: an SVG put on the clipboard as a PNG image. */
+  clipboard: Object.freeze({ writeText: writeClipboardText, readText: readClipboardText, writeImage: writeClipboardImage }),
   openExternal,
 });
 

@@ -84,6 +84,7 @@ const hiddenFromPalette = (id: string, when = 'false'): ManifestMenuEntry => ({ 
 const DOMAIN_MODEL = "webviewId == 'qap.domainModel'";
 const BOXES = "(webviewSection == 'entity' || webviewSection == 'enumeration' || webviewSection == 'flowBox')";
 const MPR = 'resourceExtname == .mpr';
+const DIAGRAMS = "webviewId == 'qap.domainModel' || webviewId == 'qap.flow' || webviewId == 'qap.page'";
 
 function deepFreeze<T>(value: T): T {
   if (value && typeof value === 'object') {
@@ -138,6 +139,8 @@ export const manifest: Manifest = deepFreeze({
       command('qap.menu.showPlan', 'Show Plan'),
       command('qap.menu.copyName', 'Copy Name'),
       command('qap.menu.copyRef', 'Copy Reference'),
+      command('qap.exportDiagram', 'Export Diagram…', 'export'),
+      command('qap.copyDiagramImage', 'Copy Diagram as Image', 'copy'),
     ],
     viewsContainers: {
       activitybar: [{ id: 'qap', title: 'QAP', icon: 'media/qap.svg' }],
@@ -190,6 +193,8 @@ export const manifest: Manifest = deepFreeze({
         hiddenFromPalette('qap.menu.showPlan'),
         hiddenFromPalette('qap.menu.copyName'),
         hiddenFromPalette('qap.menu.copyRef'),
+        hiddenFromPalette('qap.exportDiagram', 'qap.diagramActive'),
+        hiddenFromPalette('qap.copyDiagramImage', 'qap.diagramActive'),
       ],
       'view/title': [
         { command: 'qap.searchExplorer', when: 'view == qap.explorer', group: 'navigation@0' },
@@ -230,6 +235,8 @@ export const manifest: Manifest = deepFreeze({
         { command: 'qap.menu.showPlan', group: '2_qap@2', when: 'qapRef && qapPlanned' },
         { command: 'qap.menu.copyName', group: '3_copy@1', when: 'qapName' },
         { command: 'qap.menu.copyRef', group: '3_copy@2', when: 'qapRef' },
+        { command: 'qap.exportDiagram', group: '4_export@1', when: DIAGRAMS },
+        { command: 'qap.copyDiagramImage', group: '4_export@2', when: DIAGRAMS },
       ],
       // For a file explorer that this workbench does not have: never shown.
       'explorer/context': [
