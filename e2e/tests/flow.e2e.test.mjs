@@ -168,8 +168,11 @@ appTest(
       labels: [...document.querySelectorAll('#diagram .labels text')].map((label) => label.textContent),
       value: [...document.querySelectorAll('#details .attribute .value')].map((value) => value.textContent).join(' '),
       header: document.querySelector('#place').textContent,
+      noteAnchor: getComputedStyle(document.querySelector('#diagram g.box.note .title')).textAnchor,
     }));
     assert.equal(seen.title, 'Flow');
+    // A note's text starts at its left edge: the domain model's centred titles stay in their view.
+    assert.equal(seen.noteAnchor, 'start');
     assert.equal(seen.elements, 0);
     assert.match(seen.boxes, /Sum the <b>revenue<\/b> of the month/);
     assert.match(seen.boxes, /Mail <script>alert\(1\)<\/script>/);

@@ -5,5 +5,7 @@ import { find } from '../shared/dom';
 import { startStatusView } from '../shared/statusView';
 import { startDomainModelView } from './start';
 
+// The flow view draws boxes with the same class names; its page lacks this one.
+document.body.classList.add('domain-model-view');
 if (find('#diagram')) startDomainModelView();
 else startStatusView();
