@@ -3,6 +3,7 @@
 // the context-menu actions. Each panel type gives its options, `read` and `receive`.
 import * as vscode from 'vscode';
 import { asModelRef, type ModelRef } from '../../common/references';
+import { escapeIconMarks } from '../iconMarks';
 import { joinPath } from '../paths';
 import { isErrorRecord } from '../qapRunner';
 import { leave, makeActive, type MenuTarget } from './activePanel';
@@ -158,7 +159,7 @@ export abstract class BasePanel implements MenuTarget {
     if (this.disposed) return;
     const lists = await readOverlays(this.context, this.project);
     if (isErrorRecord(lists)) {
-      if (lists.message !== this.overlayProblem) void vscode.window.showWarningMessage(OVERLAY_PROBLEM + lists.message);
+      if (lists.message !== this.overlayProblem) void vscode.window.showWarningMessage(OVERLAY_PROBLEM + escapeIconMarks(lists.message));
       this.overlayProblem = lists.message;
     } else {
       this.overlayProblem = '';
