@@ -1,6 +1,6 @@
 // The benchmarks: every figure of the host and the whole application beside its floor, measured
 // in the same run, printed as one table. Run through bench/run.sh, which builds what it needs.
-//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory
+//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,6 +11,7 @@ import { countEvents, eventCounts, execAnswer, fetchAll, fetchAnswer, roundTrips
 import { openPage } from './app/pages.mjs';
 import { findDescendant, treeCpu, treeMemory } from './app/processes.mjs';
 import { openProduct, startMarks } from './app/product.mjs';
+import { quickInputFigures } from './app/quick-input.mjs';
 import { median, quantile, spread } from './app/stats.mjs';
 
 const option = (name, fallback) => {
@@ -19,7 +20,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', 10));
 const WARMUPS = 2;
-const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory').split(','));
+const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick').split(','));
 
 const benchDir = join(buildDir, 'bench');
 const tool = (name) => join(benchDir, name);
@@ -321,6 +322,7 @@ try {
   if (groups.has('assets')) await assetBundle(display);
   if (groups.has('watch')) await watcherBurst(display);
   if (groups.has('memory')) await memory(display, answers[0]);
+  if (groups.has('quick')) await quickInputFigures({ row, runs: RUNS, launcher, scratch, log });
 } catch (error) {
   log(`the run stopped: ${error.stack ?? error}`);
   process.exitCode = 1;

@@ -160,7 +160,8 @@ appTest('Ctrl+T finds an entity and a microflow and opens the one chosen', { arg
     await app.run(() => document.querySelector('.quick-input-box').placeholder),
     'Search the App Explorer: entities, microflows, pages and more',
   );
-  await eventually(async () => (await quickRows(app)).length > 100);
+  // Only the rows in view are drawn; the list's size is told on each of them.
+  await eventually(() => app.run(() => Number(document.querySelector('.quick-input-row')?.getAttribute('aria-setsize')) > 100));
 
   await app.driver.actions().sendKeys('CancelRequest').perform();
   await eventually(async () => (await quickRows(app)).some((row) => row.label === 'CancelRequest'));

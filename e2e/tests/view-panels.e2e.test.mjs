@@ -12,6 +12,7 @@ import { promisify } from 'node:util';
 import { Key } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
 import { buildDir, sampleProject } from '../harness/paths.mjs';
+import { everyQuickRow } from '../harness/quick-input.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
 
 const run = promisify(execFile);
@@ -103,7 +104,7 @@ const clickRow = async (app, title, label, part) => (await eventually(() => tree
 const quickShown = (app) => app.run(() => !!document.querySelector('.quick-input-widget'));
 const quickRows = (app) =>
   app.run(() => [...document.querySelectorAll('.quick-input-widget .quick-input-row')].map((row) => row.querySelector('.label').textContent.trim()));
-const quickSeparators = (app) => app.run(() => [...document.querySelectorAll('.quick-input-widget .separator-label')].map((node) => node.textContent));
+const quickSeparators = async (app) => (await everyQuickRow(app)).filter((row) => row.separator).map((row) => row.separator);
 async function typeInQuickInput(app, text) {
   await app.run(() => {
     const input = document.querySelector('.quick-input-box');

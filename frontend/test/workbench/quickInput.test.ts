@@ -318,3 +318,77 @@ describe('InputBox and showInputBox', () => {
     assert.equal(message().classList.contains('error'), false);
   });
 });
+
+describe('a quick pick of many items', () => {
+  const ROW = 22;
+  const many = (count: number) => Array.from({ length: count }, (_, i) => ({ label: `Item ${i}`, description: i % 2 ? 'odd' : 'even' }));
+  const list = () => widget()!.querySelector<HTMLElement>('.quick-input-list')!;
+  const active = () => rows().find((row) => row.getAttribute('aria-selected') === 'true');
+  function scroll(top: number): void {
+    list().scrollTop = top;
+    list().dispatchEvent(new page.window.Event('scroll'));
+  }
+
+  test('only the rows in view are drawn; keys reach every item and keep the active one drawn and named', async () => {
+    const items = many(10000);
+    const result = showQuickPick(items);
+    await settle();
+    assert.ok(rows().length <= 25, `${rows().length} rows in the DOM`);
+    assert.equal(widget()!.querySelector<HTMLElement>('.quick-input-rows')!.style.height, `${10000 * ROW}px`);
+    assert.deepEqual(
+      ['aria-posinset', 'aria-setsize'].map((name) => rows()[0].getAttribute(name)),
+      ['1', '10000'],
+    );
+    assert.equal(input().getAttribute('aria-activedescendant'), active()!.id);
+
+    key(input(), 'ArrowUp');
+    assert.equal(active()!.querySelector('.label')!.textContent, 'Item 9999');
+    assert.equal(list().scrollTop, (10000 - 20) * ROW);
+    assert.equal(input().getAttribute('aria-activedescendant'), active()!.id);
+    key(input(), 'ArrowDown');
+    assert.equal(active()!.querySelector('.label')!.textContent, 'Item 0');
+    assert.equal(list().scrollTop, 0);
+    key(input(), 'PageDown');
+    key(input(), 'PageDown');
+    assert.equal(active()!.querySelector('.label')!.textContent, 'Item 38');
+    key(input(), 'PageUp');
+    assert.equal(active()!.querySelector('.label')!.textContent, 'Item 19');
+    key(input(), 'Enter');
+    assert.equal(await result, items[19]);
+  });
+
+  test('a click after scrolling takes the row under the pointer; typing filters every item', async () => {
+    const items = many(5000);
+    const result = showQuickPick(items, { matchOnDescription: true });
+    await settle();
+    scroll(4000 * ROW);
+    const row = rows().find((element) => element.querySelector('.label')!.textContent === 'Item 4003')!;
+    assert.ok(row, 'the rows at the new place are drawn');
+    type('4999 odd');
+    assert.deepEqual(labels(), ['Item 4999']);
+    assert.equal(list().scrollTop, 0);
+    type('');
+    scroll(4000 * ROW);
+    rows().find((element) => element.querySelector('.label')!.textContent === 'Item 4003')!.click();
+    assert.equal(await result, items[4003]);
+  });
+
+  test('choices and group lines follow their items as rows are used again', async () => {
+    const items = [{ label: 'First', kind: -1 }, ...many(200), { label: 'Second', kind: -1 }, { label: 'Last' }];
+    const result = showQuickPick(items, { canPickMany: true });
+    await settle();
+    const chosen = () => rows().filter((row) => row.querySelector<HTMLInputElement>('input[type=checkbox]')!.checked).map((row) => row.querySelector('.label')!.textContent);
+    rows()[1].click();
+    assert.deepEqual(chosen(), ['Item 1']);
+    scroll(190 * ROW);
+    assert.deepEqual(chosen(), [], 'a reused row does not keep the choice of the row it showed');
+    const last = rows().at(-1)!;
+    assert.deepEqual([last.querySelector('.label')!.textContent, last.classList.contains('first-of-group'), last.getAttribute('aria-posinset')], ['Last', true, '201']);
+    assert.equal(last.querySelector('.separator-label')!.textContent, 'Second');
+    scroll(0);
+    assert.deepEqual([rows()[0].classList.contains('first-of-group'), rows()[0].getAttribute('aria-posinset')], [true, '1']);
+    assert.deepEqual(chosen(), ['Item 1']);
+    key(input(), 'Enter');
+    assert.deepEqual(await result, [items[2]]);
+  });
+});

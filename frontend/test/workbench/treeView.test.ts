@@ -327,6 +327,61 @@ describe('rows', () => {
   });
 });
 
+describe('a large tree', () => {
+  const ROW = 22;
+  // jsdom has no layout: the tree learns its height from this stand-in for the page's observer.
+  class FixedHeight {
+    constructor(private readonly report: (entries: Array<{ contentRect: { height: number } }>) => void) {}
+    observe(): void {
+      this.report([{ contentRect: { height: 10 * ROW } }]);
+    }
+  }
+  beforeEach(() => Object.defineProperty(globalThis, 'ResizeObserver', { value: FixedHeight, configurable: true, writable: true }));
+  afterEach(() => delete (globalThis as { ResizeObserver?: unknown }).ResizeObserver);
+
+  const flows = (count: number): Spec[] =>
+    Array.from({ length: count }, (_, i) => ({ label: `ACT_Flow${i}`, item: { command: { command: 'test.open', arguments: [i] } } }));
+  function scroll(top: number): void {
+    tree().scrollTop = top;
+    tree().dispatchEvent(new page.window.Event('scroll'));
+  }
+
+  test('a folder of 2,000 documents draws only the rows in view, each told its place among its siblings', async () => {
+    makeTree(new Provider([{ label: 'Module', state: Expanded, children: [{ label: 'Flows', state: Expanded, children: flows(2000) }] }]));
+    await loaded();
+    assert.equal(tree().querySelector<HTMLElement>('.tree-rows')!.style.height, `${2002 * ROW}px`);
+    assert.equal(rows().length, 20, 'ten rows in view and ten beyond');
+    assert.deepEqual(
+      ['aria-level', 'aria-posinset', 'aria-setsize'].map((name) => row('ACT_Flow3').getAttribute(name)),
+      ['3', '4', '2000'],
+    );
+    scroll(1500 * ROW);
+    assert.deepEqual(rows()[10], '      ACT_Flow1498');
+  });
+
+  test('keys keep the selected row drawn and in view; a click on a row used again runs its own command', async () => {
+    const ran: unknown[] = [];
+    const command = registerCommand('test.open', (index: unknown) => ran.push(index));
+    makeTree(new Provider(flows(500)));
+    await loaded();
+    const selected = () => tree().querySelector('.tree-row.selected .row-label')?.textContent;
+    key(tree(), 'ArrowDown');
+    for (let i = 0; i < 30; i++) key(tree(), 'ArrowDown');
+    assert.equal(selected(), 'ACT_Flow30');
+    assert.equal(tree().scrollTop, 21 * ROW);
+    assert.equal(tree().getAttribute('aria-activedescendant'), tree().querySelector('.tree-row.selected')!.id);
+    scroll(400 * ROW);
+    assert.equal(selected(), undefined, 'scrolled out of view');
+    press(row('ACT_Flow405'), 'click');
+    await settle();
+    assert.deepEqual(ran, [405]);
+    assert.equal(selected(), 'ACT_Flow405');
+    key(tree(), 'ArrowUp');
+    assert.equal(selected(), 'ACT_Flow404');
+    command.dispose();
+  });
+});
+
 describe('sections and badges', () => {
   test('a badge shows in the header and the activity bar shows the sum of all sections', async () => {
     const explorer = makeTree(new Provider(sample()));

@@ -34,6 +34,57 @@ export function matchesAll(words: readonly string[], text: string): boolean {
   return words.every((word) => wordMatches(word, text));
 }
 
+export interface FilterItem {
+  readonly label: string;
+  readonly description?: string;
+  readonly separator?: boolean;
+}
+
+/** What passes a filter: the shown items, and for some of them the separator drawn before it. */
+export interface FilterResult<T> {
+  readonly items: T[];
+  /** By position among the shown items. */
+  readonly separators: ReadonlyMap<number, T>;
+}
+
+/**
+ * Filters the same items for one query after another: each item's search text is made once, so
+ * a keystroke costs only the matching.
+ */
+export class QuickFilter<T extends FilterItem> {
+  private readonly texts: Array<string | undefined>;
+
+  constructor(
+    readonly items: readonly T[],
+    readonly matchOnDescription: boolean,
+  ) {
+    this.texts = items.map((item) => (item.separator ? undefined : searchText(item.label, item.description, matchOnDescription)));
+  }
+
+  /**
+   * The items that match every word, in order. A separator is held back until an item after it
+   * is shown (a later separator replaces it), so a group whose items are all filtered out shows
+   * no separator.
+   */
+  filter(words: readonly string[]): FilterResult<T> {
+    const shown: T[] = [];
+    const separators = new Map<number, T>();
+    let heldBack: T | undefined;
+    for (let index = 0; index < this.items.length; index++) {
+      const text = this.texts[index];
+      if (text === undefined) {
+        heldBack = this.items[index];
+        continue;
+      }
+      if (words.length && !matchesAll(words, text)) continue;
+      if (heldBack) separators.set(shown.length, heldBack);
+      shown.push(this.items[index]);
+      heldBack = undefined;
+    }
+    return { items: shown, separators };
+  }
+}
+
 /**
  * Where a text piece of a label gets its one highlight: at the first occurrence of the first query
  * word (in query order) that the piece contains, ignoring case. Nothing when it contains none.

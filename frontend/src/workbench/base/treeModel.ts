@@ -94,14 +94,17 @@ export class TreeModel<E> {
     this.hooks.draw();
   }
 
-  /** The roots in order, each followed by the visible rows of its children when open and loaded. */
-  visibleNodes(): TreeNode<E>[] {
-    const rows: TreeNode<E>[] = [];
+  /**
+   * The roots in order, each followed by the visible rows of its children when open and loaded;
+   * each with its place among its siblings (from 1) and their number.
+   */
+  visibleRows(): Array<{ node: TreeNode<E>; position: number; siblings: number }> {
+    const rows: Array<{ node: TreeNode<E>; position: number; siblings: number }> = [];
     const walk = (nodes: readonly TreeNode<E>[]): void => {
-      for (const node of nodes) {
-        rows.push(node);
+      nodes.forEach((node, index) => {
+        rows.push({ node, position: index + 1, siblings: nodes.length });
         if (node.open && node.children) walk(node.children);
-      }
+      });
     };
     walk(this.roots ?? []);
     return rows;

@@ -1,20 +1,13 @@
-// The one quick-input widget behind quick picks, input boxes and the command palette.
-import { parseIconText } from '../base/iconText';
-import { highlightRange, matchesAll, queryWords, searchText } from '../base/quickMatch';
+// The one quick-input widget behind quick picks, input boxes and the command palette. Matching
+// and highlighting work on the items, off the DOM; the list draws only the rows in view, so a
+// keystroke costs the same with ten items or ten thousand.
+import { QuickFilter, queryWords } from '../base/quickMatch';
 import { actionButton } from './actionButton';
-import { el, icon, keyCaps } from './dom';
+import { el } from './dom';
+import { createRow, fillRow, rowId, type QuickInputItem } from './quickInputRow';
+import { VirtualList } from './virtualList';
 
-export interface QuickInputItem {
-  label: string;
-  description?: string;
-  /** carried, not shown */
-  detail?: string;
-  picked?: boolean;
-  separator?: boolean;
-  icon?: string;
-  /** the palette's key text, such as "Ctrl+O" */
-  keys?: string;
-}
+export type { QuickInputItem } from './quickInputRow';
 
 export interface QuickInputButton {
   icon: string;
@@ -23,28 +16,16 @@ export interface QuickInputButton {
 
 const FOCUS_LOSS_DELAY_MS = 100;
 const INPUT_BOX_MESSAGE = "Press 'Enter' to confirm or 'Escape' to cancel";
+/** As tall as a row and the list's max-height in workbench.css. */
+const ROW_HEIGHT_PX = 22;
+const LIST_HEIGHT_PX = 440;
+const OVERSCAN_ROWS = 3;
 
 let shownWidget: QuickInputWidget | undefined;
 
 /** The widget that is shown now, if any. */
 export function shownQuickInput(): QuickInputWidget | undefined {
   return shownWidget;
-}
-
-/** The label with its icons, each text piece carrying at most one highlight of the query. */
-function labelNodes(label: string, words: readonly string[]): Node[] {
-  return parseIconText(label).map((piece) => {
-    if ('icon' in piece) return icon(piece.icon, { spin: piece.spin });
-    const range = highlightRange(piece.text, words);
-    if (!range) return document.createTextNode(piece.text);
-    const fragment = document.createDocumentFragment();
-    fragment.append(
-      piece.text.slice(0, range.start),
-      el('span.highlight', {}, piece.text.slice(range.start, range.end)),
-      piece.text.slice(range.end),
-    );
-    return fragment;
-  });
 }
 
 export class QuickInputWidget {
@@ -58,7 +39,7 @@ export class QuickInputWidget {
   matchOnDescription = false;
   validationMessage = '';
   buttons: QuickInputButton[] = [];
-  /** nothing puts the widget in input-box mode */
+  /** nothing puts the widget in input-box mode; a change is a new list of new items, as drawing keeps what it made for the old ones */
   items: QuickInputItem[] | undefined = [];
   selected = new Set<QuickInputItem>();
   active = 0;
@@ -70,8 +51,20 @@ export class QuickInputWidget {
   onButton: (index: number) => void = () => {};
 
   private dom:
-    | { root: HTMLElement; titleRow: HTMLElement; input: HTMLInputElement; progress: HTMLElement; message: HTMLElement; list: HTMLElement }
+    | {
+        root: HTMLElement;
+        titleRow: HTMLElement;
+        input: HTMLInputElement;
+        progress: HTMLElement;
+        message: HTMLElement;
+        list: VirtualList;
+        empty: HTMLElement;
+      }
     | undefined;
+  /** The separators drawn before some of the shown items, by position. */
+  private separators: ReadonlyMap<number, QuickInputItem> = new Map();
+  private words: string[] = [];
+  private filter: QuickFilter<QuickInputItem> | undefined;
 
   get isShown(): boolean {
     return shownWidget === this;
@@ -88,19 +81,30 @@ export class QuickInputWidget {
     const input = el('input.quick-input-box', { spellcheck: 'false', 'aria-label': 'Type to narrow down results.' });
     input.type = this.password ? 'password' : 'text';
     input.value = this.value;
+    const listElement = el('div.quick-input-list', { role: 'listbox' });
+    const list = new VirtualList(listElement, {
+      spacerClass: 'quick-input-rows',
+      createRow,
+      render: (row, index) => this.fill(row, index),
+      rowHeight: ROW_HEIGHT_PX,
+      viewportHeight: LIST_HEIGHT_PX,
+      overscan: OVERSCAN_ROWS,
+    });
     const dom = {
       root: el('div.quick-input-widget'),
       titleRow: el('div.quick-input-title'),
       input,
       progress: el('div.quick-input-progress'),
       message: el('div.quick-input-message'),
-      list: el('div.quick-input-list', { role: 'listbox' }),
+      list,
+      empty: el('div.quick-input-empty', {}, 'No matching results'),
     };
-    dom.root.append(dom.titleRow, el('div.quick-input-header', {}, input), dom.progress, dom.message, dom.list);
+    dom.root.append(dom.titleRow, el('div.quick-input-header', {}, input), dom.progress, dom.message, listElement);
     // Presses inside the widget leave the focus in the input.
     dom.root.addEventListener('mousedown', (event) => {
       if (event.target !== input) event.preventDefault();
     });
+    listElement.addEventListener('click', (event) => this.onRowClick(event));
     input.addEventListener('input', () => {
       this.value = input.value;
       this.active = 0;
@@ -147,7 +151,14 @@ export class QuickInputWidget {
     else this.selected.add(item);
   }
 
+  /** Makes the row at `position` active, within the shown rows, and brings it into view. */
+  private moveTo(position: number): void {
+    this.active = position;
+    this.drawRows();
+  }
+
   private onKey(event: KeyboardEvent): void {
+    const count = this.shown.length;
     if (event.key === 'Escape') {
       event.preventDefault();
       this.hide();
@@ -156,14 +167,30 @@ export class QuickInputWidget {
       this.accept();
     } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
       event.preventDefault();
-      const count = this.shown.length;
-      if (!count) return;
-      this.active = (this.active + (event.key === 'ArrowDown' ? 1 : -1) + count) % count;
-      this.draw();
+      if (count) this.moveTo((this.active + (event.key === 'ArrowDown' ? 1 : -1) + count) % count);
+    } else if (event.key === 'PageDown' || event.key === 'PageUp') {
+      // A page at a time, stopping at the ends rather than wrapping, as in VS Code's list.
+      event.preventDefault();
+      const page = (this.dom?.list.pageSize ?? 1) - 1 || 1;
+      if (count) this.moveTo(Math.max(0, Math.min(count - 1, this.active + (event.key === 'PageDown' ? page : -page))));
     } else if (event.key === ' ' && event.ctrlKey && this.canPickMany) {
       event.preventDefault();
       this.toggle(this.shown[this.active]);
-      this.draw();
+      this.drawRows();
+    }
+  }
+
+  private onRowClick(event: MouseEvent): void {
+    const row = (event.target as Element | null)?.closest('.quick-input-row');
+    const index = row ? this.dom?.list.indexOf(row) : undefined;
+    if (index === undefined) return;
+    if (this.canPickMany) event.preventDefault();
+    this.active = index;
+    if (this.canPickMany) {
+      this.toggle(this.shown[index]);
+      this.drawRows();
+    } else {
+      this.accept();
     }
   }
 
@@ -182,6 +209,14 @@ export class QuickInputWidget {
     return '';
   }
 
+  /** The filter for the current items, made again only when they or the matching change. */
+  private currentFilter(items: QuickInputItem[]): QuickFilter<QuickInputItem> {
+    if (this.filter?.items !== items || this.filter.matchOnDescription !== this.matchOnDescription) {
+      this.filter = new QuickFilter(items, this.matchOnDescription);
+    }
+    return this.filter;
+  }
+
   private draw(): void {
     const dom = this.dom;
     if (!dom) return;
@@ -193,58 +228,43 @@ export class QuickInputWidget {
     dom.message.hidden = !message;
     dom.message.classList.toggle('error', !!this.validationMessage);
 
-    dom.list.replaceChildren();
-    if (!this.items) return;
-
-    const words = queryWords(this.value);
-    const rows: Array<{ item: QuickInputItem; separator: QuickInputItem | undefined }> = [];
-    let heldBack: QuickInputItem | undefined;
-    for (const item of this.items) {
-      if (item.separator) {
-        heldBack = item;
-        continue;
-      }
-      if (words.length && !matchesAll(words, searchText(item.label, item.description, this.matchOnDescription))) continue;
-      rows.push({ item, separator: heldBack });
-      heldBack = undefined;
-    }
-    this.shown = rows.map((row) => row.item);
+    this.words = queryWords(this.value);
+    const result = this.items ? this.currentFilter(this.items).filter(this.words) : undefined;
+    this.shown = result?.items ?? [];
+    this.separators = result?.separators ?? new Map();
     this.active = Math.max(0, Math.min(this.active, this.shown.length - 1));
-
-    rows.forEach(({ item, separator }, index) => dom.list.append(this.row(item, separator, index, words)));
-    if (!rows.length && !this.busy) dom.list.append(el('div.quick-input-empty', {}, 'No matching results'));
-    dom.list.querySelector<HTMLElement>('[aria-selected="true"]')?.scrollIntoView?.({ block: 'nearest' });
+    dom.list.setCount(this.shown.length);
+    const empty = !!this.items && !this.shown.length && !this.busy;
+    if (empty) dom.list.element.append(dom.empty);
+    else dom.empty.remove();
+    this.showActive();
   }
 
-  private row(item: QuickInputItem, separator: QuickInputItem | undefined, index: number, words: readonly string[]): HTMLElement {
-    const row = el('div.quick-input-row', { role: 'option', 'aria-selected': String(index === this.active) });
-    if (this.canPickMany) {
-      const box = el('input', { type: 'checkbox', tabindex: '-1' });
-      box.checked = this.selected.has(item);
-      row.append(box);
-    }
-    const label = el('span.label');
-    if (item.icon) label.append(icon(item.icon), ' ');
-    label.append(...labelNodes(item.label, words));
-    row.append(label);
-    if (item.description) row.append(el('span.description', {}, item.description));
-    if (separator) {
-      row.classList.add('first-of-group');
-      if (separator.label) row.append(el('span.separator-label', {}, separator.label));
-    }
-    if (item.keys) row.append(el('span.keys', {}, ...keyCaps(item.keys)));
+  /** Draws the rows in view again, for a change of the active or chosen items. */
+  private drawRows(): void {
+    this.dom?.list.refresh();
+    this.showActive();
+  }
 
-    row.addEventListener('mousedown', (event) => event.preventDefault());
-    row.addEventListener('click', (event) => {
-      if (this.canPickMany) event.preventDefault();
-      this.active = index;
-      if (this.canPickMany) {
-        this.toggle(item);
-        this.draw();
-      } else {
-        this.accept();
-      }
+  /** Brings the active row into view and names it to assistive technology. */
+  private showActive(): void {
+    const dom = this.dom;
+    if (!dom) return;
+    dom.list.reveal(this.active);
+    if (this.shown.length) dom.input.setAttribute('aria-activedescendant', rowId(this.active));
+    else dom.input.removeAttribute('aria-activedescendant');
+  }
+
+  private fill(row: HTMLElement, index: number): void {
+    const item = this.shown[index];
+    fillRow(row, {
+      item,
+      separator: this.separators.get(index),
+      index,
+      count: this.shown.length,
+      active: index === this.active,
+      chosen: this.canPickMany ? this.selected.has(item) : undefined,
+      words: this.words,
     });
-    return row;
   }
 }
