@@ -1,7 +1,7 @@
 // The details pane: the selected widget (what it is, its layout, what it opens and uses, its
 // settings and MDL), or with nothing selected the document itself. Headings of empty lists are
 // left out.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import { kindLabel, type PageDocument, type Property, type Target, type Widget } from './pageModel';
 import { countWidgets, everyWidget, openedLists, usedEntities, type OpenedLists } from './widgetIndex';
 import { widgetLabel } from './widgetTypes';
@@ -103,7 +103,7 @@ function section(heading: string, rows: readonly HTMLElement[]): HTMLElement[] {
 
 function propertyRow(property: Property): HTMLElement {
   const made = element('div', 'attribute');
-  made.append(element('div', 'dim', property.name), element('div', 'value', property.value));
+  made.append(nameElement('div', 'dim', property.name), element('div', 'value', property.value));
   return made;
 }
 
