@@ -38,11 +38,24 @@ function probe(canary, marker, longNames, longTexts) {
   if (scroller.scrollWidth > scroller.clientWidth + 1) problems.push(`the document scrolls sideways: ${scroller.scrollWidth} > ${scroller.clientWidth}`);
   // Every shown text node that holds a long payload: never wider than the window, and a name is cut.
   const walker = document.createTreeWalker(document.body ?? document.documentElement, NodeFilter.SHOW_TEXT);
+  // Whether the right edge of `box` (where an ellipsis is drawn) shows: inside every ancestor that
+  // clips, up to one that scrolls sideways, which brings it into view.
+  const edgeShows = (element, box) => {
+    for (let at = element.parentElement; at; at = at.parentElement) {
+      const style = getComputedStyle(at);
+      if (style.overflowX === 'auto' || style.overflowX === 'scroll') return true;
+      if (style.overflowX === 'visible' && !/strict|content|paint/.test(style.contain)) continue;
+      const clip = at.getBoundingClientRect();
+      if (box.right > clip.right + 1 || box.left < clip.left - 1) return false;
+    }
+    return box.right <= innerWidth + 1;
+  };
   const cut = (element) => {
     for (let at = element, depth = 0; at && depth < 4; at = at.parentElement, depth++) {
       const style = getComputedStyle(at);
-      if (style.textOverflow === 'ellipsis' && style.overflowX !== 'visible' && at.scrollWidth > at.clientWidth) return true;
-      if (style.webkitLineClamp && style.webkitLineClamp !== 'none') return true;
+      const clamped = style.webkitLineClamp && style.webkitLineClamp !== 'none';
+      const ellipsis = style.textOverflow === 'ellipsis' && style.overflowX !== 'visible' && at.scrollWidth > at.clientWidth;
+      if (clamped || ellipsis) return edgeShows(at, at.getBoundingClientRect());
     }
     return element instanceof SVGElement && element.textContent.includes('…');
   };
@@ -54,6 +67,14 @@ function probe(canary, marker, longNames, longTexts) {
     }
     return false;
   };
+  // Where an element stands, as a selector of it and its nearest ancestors.
+  const path = (element) => {
+    const steps = [];
+    for (let at = element, depth = 0; at && at !== document.body && depth < 4; at = at.parentElement, depth++) {
+      steps.unshift(`${at.localName}${at.id ? `#${at.id}` : ''}${[...at.classList].map((name) => `.${name}`).join('')}`);
+    }
+    return steps.join(' > ');
+  };
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     // A name is cut where it stands alone; inside a sentence it wraps with the sentence.
     const name = longNames.find((tag) => node.data.includes(tag) && node.data.length < 10060);
@@ -62,7 +83,7 @@ function probe(canary, marker, longNames, longTexts) {
     const element = node.parentElement;
     const box = element.getBoundingClientRect();
     if (box.width === 0 && box.height === 0) continue;
-    const where = `<${element.localName} class="${element.getAttribute('class') ?? ''}">`;
+    const where = path(element);
     if (box.width > innerWidth + 1) problems.push(`${text} in ${where} is ${Math.round(box.width)} px wide, wider than the window (${innerWidth} px)`);
     else if (name && !cut(element)) problems.push(`${text} in ${where} is not cut with an ellipsis (${Math.round(box.width)} × ${Math.round(box.height)} px)`);
     else if ((box.top < -1 || box.bottom > innerHeight + 1) && !scrolls(element)) problems.push(`${text} in ${where} reaches out of the window (${Math.round(box.top)} to ${Math.round(box.bottom)} px of ${innerHeight}), where nothing scrolls to it`);
@@ -99,6 +120,10 @@ async function missing(area, part, attributes, lists) {
     });
     for (const scroller of scrollers) {
       const start = scroller.scrollTop;
+      scroller.scrollTop = 0;
+      scroller.dispatchEvent(new Event('scroll'));
+      await frame();
+      look();
       const before = scroller.textContent;
       const step = Math.max(40, scroller.clientHeight * 0.8);
       for (let top = step; top < scroller.scrollHeight; top += step) {
