@@ -17,14 +17,17 @@ export function projectCopy() {
   return { folder, mpr: join(folder, 'OrderDesk.mpr'), log: join(scratch, `qap-${copies}.log`) };
 }
 
-/** The command lines the sample qap was run with, oldest first (each its argument list). */
-export function loggedArgs(log) {
+/** Every run the sample qap logged, oldest first, as it logged it (`args` and what else it wrote). */
+export function loggedRuns(log) {
   if (!existsSync(log)) return [];
   return readFileSync(log, 'utf8')
     .split('\n')
     .filter(Boolean)
-    .map((line) => JSON.parse(line).args);
+    .map((line) => JSON.parse(line));
 }
+
+/** The command lines the sample qap was run with, oldest first (each its argument list). */
+export const loggedArgs = (log) => loggedRuns(log).map((entry) => entry.args);
 
 /** Starts a workbench command as the palette would, without waiting for it to finish. */
 export function startCommand(app, id, ...args) {

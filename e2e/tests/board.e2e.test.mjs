@@ -11,16 +11,13 @@ import { Key } from 'selenium-webdriver';
 import { appTest, eventually } from '../harness/app-test.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
 import { windowGeometry } from '../harness/window.mjs';
-import { activeFrame, eventuallyInView, inView, loggedArgs, projectCopy, startCommand } from '../harness/views.mjs';
+import { activeFrame, eventuallyInView, inView, loggedLines, projectCopy, startCommand } from '../harness/views.mjs';
 
 const TOKEN = 'sample-token-0123456789abcdef';
 const run = promisify(execFile);
 
 /** One xdotool pointer command on the app's display. */
 const pointer = (app, ...args) => run('xdotool', args.map(String), { env: { ...process.env, DISPLAY: app.display } });
-
-/** The command lines qap ran, without the project options. */
-const lines = (log) => loggedArgs(log).map((args) => (args.includes('-p') ? args.slice(0, args.indexOf('-p')) : args).join(' '));
 
 /** The story as the copy's Portal holds it now. */
 const storedStory = (folder, id) => JSON.parse(readFileSync(join(folder, 'portal', 'stories.json'), 'utf8')).stories.find((story) => story.storyId === id);
@@ -82,7 +79,7 @@ appTest(
     assert.ok(before['To do'].includes('S-102'));
 
     await dragInView(app, '.card[data-id="S-102"]', '.column[data-status="In review"]');
-    await eventually(() => lines(dragProject.log).includes('story S-102 --set-status In review'), { timeout: 15000 });
+    await eventually(() => loggedLines(dragProject.log).includes('story S-102 --set-status In review'), { timeout: 15000 });
     await eventually(() => storedStory(dragProject.folder, 'S-102').status === 'In review', { timeout: 15000 });
     assert.ok((await columns(app))['In review'].includes('S-102'));
     await eventuallyInView(app, () => document.querySelector('#status').textContent.startsWith('S-102: '), { timeout: 10000 });
@@ -132,7 +129,7 @@ appTest(
       pageTitle: 'Board',
       parsed: 0,
     });
-    assert.ok(lines(storyProject.log).includes('story S-97'), 'the story is read with its tasks');
+    assert.ok(loggedLines(storyProject.log).includes('story S-97'), 'the story is read with its tasks');
   },
 );
 
@@ -169,7 +166,7 @@ appTest(
       await detailsButton(driver, 'Save').click();
     });
     await eventually(() => storedStory(formsProject.folder, 'S-102').title === 'Invoices ignore discounts', { timeout: 15000 });
-    assert.ok(lines(formsProject.log).includes('story S-102 --set-title Invoices ignore discounts'), 'only the title is sent');
+    assert.ok(loggedLines(formsProject.log).includes('story S-102 --set-title Invoices ignore discounts'), 'only the title is sent');
     await eventuallyInView(app, () => document.querySelector('.card[data-id="S-102"] .card-title').textContent === 'Invoices ignore discounts');
 
     await inFrame(app, async (driver) => {
@@ -199,6 +196,6 @@ appTest(
     assert.equal(dialog, 'Delete the epic Supplier portal?');
     await app.run(() => [...document.querySelectorAll('.dialog-buttons button')].find((button) => button.textContent === 'Delete').click());
     await eventuallyInView(app, () => document.querySelector('.epic-count')?.textContent === '3 epics' && document.querySelector('#details').hidden, { timeout: 15000 });
-    assert.ok(lines(formsProject.log).includes('epic E-4 --delete'));
+    assert.ok(loggedLines(formsProject.log).includes('epic E-4 --delete'));
   },
 );

@@ -4,33 +4,17 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, utimesSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, utimesSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { Key } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
-import { buildDir, sampleProject } from '../harness/paths.mjs';
+import { buildDir } from '../harness/paths.mjs';
+import { loggedRuns, projectCopy } from '../harness/views.mjs';
 
 const run = promisify(execFile);
 const TOKEN = 'sample-token-0123456789abcdef';
 
-const scratch = mkdtempSync(join(tmpdir(), 'korvane-services-'));
-process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
-let copies = 0;
-/** A fresh copy of the sample project; gives its folder, .mpr and the qap command log beside it. */
-function sampleCopy() {
-  const folder = join(scratch, `project-${++copies}`);
-  cpSync(sampleProject, folder, { recursive: true });
-  return { folder, mpr: join(folder, 'OrderDesk.mpr'), log: join(scratch, `qap-${copies}.log`) };
-}
-const loggedRuns = (log) =>
-  existsSync(log)
-    ? readFileSync(log, 'utf8')
-        .split('\n')
-        .filter(Boolean)
-        .map((line) => JSON.parse(line))
-    : [];
 const argsOf = (entry) => entry.args;
 
 /** The rows of one tree view, as the user sees them. */
@@ -78,7 +62,7 @@ async function waitForExplorer(app) {
   await eventually(async () => (await labels(app, 'App Explorer')).includes('Sales'), { timeout: 20000 });
 }
 
-const explorerProject = sampleCopy();
+const explorerProject = projectCopy();
 appTest(
   'the App Explorer shows the sample modules and keeps open folders open across a refresh and a save',
   { args: [explorerProject.folder], env: { QAP_SAMPLE_LOG: explorerProject.log } },
@@ -145,7 +129,7 @@ appTest(
   },
 );
 
-const searchProject = sampleCopy();
+const searchProject = projectCopy();
 appTest('Ctrl+T finds an entity and a microflow and opens the one chosen', { args: [searchProject.folder] }, async (app) => {
   await waitForExplorer(app);
   // Takes the place of the flow panel, to see what the search hands the command.
@@ -185,7 +169,7 @@ appTest('Ctrl+T finds an entity and a microflow and opens the one chosen', { arg
   assert.deepEqual(await eventually(() => app.run(() => window.openedWith)), [searchProject.mpr, 'Sales.ACT_Order_Cancel', 'microflow']);
 });
 
-const noKorvaneProject = sampleCopy();
+const noKorvaneProject = projectCopy();
 appTest(
   'a missing korvane shows the error rows with "How to install korvane"',
   { args: [noKorvaneProject.folder], env: { QAP_SAMPLE_NO_KORVANE: '1' } },
@@ -221,7 +205,7 @@ const portalBadge = (app) =>
     return badge.hidden ? null : { text: badge.textContent, title: badge.title };
   }, portalTitle);
 
-const portalProject = sampleCopy();
+const portalProject = projectCopy();
 appTest(
   'logging in through the input box shows the Portal tree and its badge; logging out through the modal hides them',
   { args: [portalProject.folder], env: { QAP_SAMPLE_LOG: portalProject.log } },
@@ -304,7 +288,7 @@ appTest(
   },
 );
 
-const promptProject = sampleCopy();
+const promptProject = projectCopy();
 appTest(
   '"Copy Fix Prompt for AI" on a feedback row puts the prompt on the clipboard',
   { args: [promptProject.folder], env: { MENDIX_TOKEN: TOKEN } },

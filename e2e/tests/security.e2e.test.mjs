@@ -8,11 +8,8 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
-import { activeFrame, clickInView, eventuallyInView, inView, loggedArgs, projectCopy, startCommand } from '../harness/views.mjs';
+import { activeFrame, clickInView, eventuallyInView, inView, loggedLines, projectCopy, startCommand } from '../harness/views.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
-
-/** The command lines qap ran, without the project options. */
-const lines = (log) => loggedArgs(log).map((args) => (args.includes('-p') ? args.slice(0, args.indexOf('-p')) : args).join(' '));
 
 /** Points the mouse at the element that `find` gives inside the showing view. */
 async function pointInView(app, find, ...args) {
@@ -90,16 +87,16 @@ appTest(
     await startEditing(app, 'Edit access in OrderDesk.mpr?');
     assert.equal(await inView(app, () => document.querySelector('#editing').hidden), false);
     await clickInView(app, checkBox, 'Sales.Order_NewEdit', 2);
-    await eventually(() => lines(editing.log).includes('security --grant Sales.Order_NewEdit Sales.Viewer'));
+    await eventually(() => loggedLines(editing.log).includes('security --grant Sales.Order_NewEdit Sales.Viewer'));
     await eventuallyInView(app, cellState, {}, 'Sales.Order_NewEdit', 2);
     await eventually(async () => !(await inView(app, cellState, 'Sales.Order_NewEdit', 2)).pending);
     assert.deepEqual(await inView(app, cellState, 'Sales.Order_NewEdit', 2), { checked: true, disabled: false, pending: false });
     const module = JSON.parse(readFileSync(join(editing.folder, 'mprcontents', 'modules', 'Sales.json'), 'utf8'));
     assert.ok(JSON.stringify(module).includes('Sales.Viewer'));
 
-    const reads = lines(editing.log).filter((line) => line === 'security').length;
+    const reads = loggedLines(editing.log).filter((line) => line === 'security').length;
     await clickInView(app, () => document.querySelector('#refresh'));
-    await eventually(() => lines(editing.log).filter((line) => line === 'security').length > reads);
+    await eventually(() => loggedLines(editing.log).filter((line) => line === 'security').length > reads);
     await eventuallyInView(app, () => document.querySelector('#status').hidden);
     assert.deepEqual(await inView(app, cellState, 'Sales.Order_NewEdit', 2), { checked: true, disabled: false, pending: false });
     await saveScreenshot(app, 'security-editing');
@@ -131,7 +128,7 @@ appTest(
     assert.equal(asked.detail, 'This removes the access rule of Administrator, SalesRep on Sales.OrderAttachment.');
     await saveScreenshot(app, 'security-shared-rule');
     await answer(app, 'Change it');
-    await eventually(() => lines(shared.log).includes('security --revoke-entity Sales.OrderAttachment Sales.Administrator,Sales.SalesRep all'));
+    await eventually(() => loggedLines(shared.log).includes('security --revoke-entity Sales.OrderAttachment Sales.Administrator,Sales.SalesRep all'));
     await eventuallyInView(app, () => document.querySelector('.entity-detail p.dim')?.textContent === 'Sales.OrderAttachment · no access rules');
   },
 );
@@ -167,9 +164,9 @@ appTest(
       () => document.querySelector('#status').textContent === 'Could not change access to Sales.Order_NewEdit: Sales.Order_NewEdit is open in Studio Pro',
       { timeout: 15000 },
     );
-    await eventually(() => lines(refused.log).includes('security --grant Sales.Invoice_Overview Sales.SalesRep'), { timeout: 15000 });
+    await eventually(() => loggedLines(refused.log).includes('security --grant Sales.Invoice_Overview Sales.SalesRep'), { timeout: 15000 });
     assert.deepEqual(
-      lines(refused.log).filter((line) => line.startsWith('security --grant')),
+      loggedLines(refused.log).filter((line) => line.startsWith('security --grant')),
       [
         'security --grant Sales.Order_NewEdit Sales.Viewer',
         'security --grant Sales.CancelRequest_Popup Sales.Administrator',
@@ -244,7 +241,7 @@ appTest(
     assert.equal(asked.value.length, 16);
     await app.driver.actions().sendKeys(Key.ENTER).perform();
 
-    await eventually(() => lines(demo.log).includes('demo-users --add demo_support --roles Guest,Support'));
+    await eventually(() => loggedLines(demo.log).includes('demo-users --add demo_support --roles Guest,Support'));
     await eventuallyInView(app, () =>
       [...document.querySelectorAll('.demo-users tbody tr')].some((row) => row.textContent.startsWith('demo_supportGuest, Support')),
     { timeout: 15000 });

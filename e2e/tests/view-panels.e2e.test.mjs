@@ -5,37 +5,19 @@
 // Every test works on a fresh copy of the sample project, so nothing writes into the repository.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readdirSync, readFileSync, utimesSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { Key } from 'selenium-webdriver';
 import { appTest, eventually, saveScreenshot } from '../harness/app-test.mjs';
-import { buildDir, sampleProject } from '../harness/paths.mjs';
+import { buildDir } from '../harness/paths.mjs';
 import { everyQuickRow } from '../harness/quick-input.mjs';
+import { loggedLines, projectCopy } from '../harness/views.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
 
 const run = promisify(execFile);
 const TOKEN = 'sample-token-0123456789abcdef';
 
-const scratch = mkdtempSync(join(tmpdir(), 'korvane-panels-'));
-process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
-let copies = 0;
-/** A fresh copy of the sample project; gives its folder, .mpr and the qap command log beside it. */
-function sampleCopy() {
-  const folder = join(scratch, `project-${++copies}`);
-  cpSync(sampleProject, folder, { recursive: true });
-  return { folder, mpr: join(folder, 'OrderDesk.mpr'), log: join(scratch, `qap-${copies}.log`) };
-}
-/** The command lines qap ran, without the project options. */
-const loggedLines = (log) =>
-  existsSync(log)
-    ? readFileSync(log, 'utf8')
-        .split('\n')
-        .filter(Boolean)
-        .map((line) => JSON.parse(line).args)
-        .map((args) => (args.includes('-p') ? args.slice(0, args.indexOf('-p')) : args).join(' '))
-    : [];
 const count = (log, line) => loggedLines(log).filter((each) => each === line).length;
 
 const tabs = (app) =>
@@ -128,7 +110,7 @@ async function choose(app, text, label) {
 
 const statusBarText = (app) => app.run(() => document.querySelector('#statusbar').textContent);
 
-const explorerProject = sampleCopy();
+const explorerProject = projectCopy();
 appTest(
   'each model view opens from the App Explorer, reads its document and names its tab',
   { args: [explorerProject.folder], env: { QAP_SAMPLE_LOG: explorerProject.log }, timeout: 150000 },
@@ -162,7 +144,7 @@ appTest(
   },
 );
 
-const paletteProject = sampleCopy();
+const paletteProject = projectCopy();
 appTest(
   'the palette opens the model views, with the picker for flows and pages',
   { args: [paletteProject.folder], env: { QAP_SAMPLE_LOG: paletteProject.log }, timeout: 150000 },
@@ -207,7 +189,7 @@ appTest(
   },
 );
 
-const portalProject = sampleCopy();
+const portalProject = projectCopy();
 appTest(
   'the Portal rows and the plans button open the board, the feedback and the plans',
   { args: [portalProject.folder], env: { QAP_SAMPLE_LOG: portalProject.log, MENDIX_TOKEN: TOKEN }, timeout: 120000 },
@@ -236,7 +218,7 @@ appTest(
   },
 );
 
-const refreshProject = sampleCopy();
+const refreshProject = projectCopy();
 appTest(
   'a panel reads once after "ready", again a second after a burst of saves, and not at all with refreshOnSave off',
   { args: [refreshProject.folder], env: { QAP_SAMPLE_LOG: refreshProject.log }, timeout: 120000 },
@@ -261,7 +243,7 @@ appTest(
   },
 );
 
-const failingProject = sampleCopy();
+const failingProject = projectCopy();
 appTest(
   'a failed read shows in the view\'s status line',
   {
@@ -304,7 +286,7 @@ async function recordedMessages(app, frameIndex = 0) {
   }
 }
 
-const annotateProject = sampleCopy();
+const annotateProject = projectCopy();
 appTest(
   'an annotation added through the context-menu command is written and the overlays are posted again',
   { args: [annotateProject.folder], env: { QAP_SAMPLE_LOG: annotateProject.log, QAP_SAMPLE_AUTHOR: 'tester' }, timeout: 120000 },
@@ -352,7 +334,7 @@ appTest(
   },
 );
 
-const copyProject = sampleCopy();
+const copyProject = projectCopy();
 appTest(
   '"Copy Reference" from a right click in a view copies the reference with its hint escaped',
   { args: [copyProject.folder], env: { QAP_SAMPLE_LOG: copyProject.log } },

@@ -1,5 +1,6 @@
 // What each kind of node in qap's project tree looks like in the App Explorer and which command
 // opens it. Kinds are the lower-case words of the tree answer.
+import { typeLabel } from '../../common/documentTypes';
 
 export interface NodeKind {
   readonly icon: string;
@@ -15,43 +16,46 @@ const FLOW = 'qap.openMicroflow';
 const PAGE = 'qap.openPage';
 const DOCUMENT = 'qap.openDocument';
 
-const KINDS: Readonly<Record<string, NodeKind>> = {
-  domainmodel: { icon: 'type-hierarchy', label: 'Domain model', color: 'blue', open: DOMAIN_MODEL },
-  entity: { icon: 'symbol-class', label: 'Entity', color: 'blue', open: DOMAIN_MODEL },
-  enumeration: { icon: 'symbol-enum', label: 'Enumeration', color: 'blue', open: DOMAIN_MODEL },
-  folder: { icon: 'folder', label: 'Folder', color: 'yellow' },
-  microflow: { icon: 'server-process', label: 'Microflow', color: 'purple', open: FLOW },
-  nanoflow: { icon: 'zap', label: 'Nanoflow', color: 'purple', open: FLOW },
-  workflow: { icon: 'git-merge', label: 'Workflow', color: 'purple' },
-  page: { icon: 'browser', label: 'Page', color: 'green', open: PAGE },
-  pagetemplate: { icon: 'file-symlink-file', label: 'Page template', color: 'green' },
-  layout: { icon: 'layout', label: 'Layout', color: 'green', open: PAGE },
-  snippet: { icon: 'symbol-snippet', label: 'Snippet', color: 'green', open: PAGE },
-  buildingblock: { icon: 'extensions', label: 'Building block', color: 'green', open: PAGE },
-  constant: { icon: 'symbol-constant', label: 'Constant', open: DOCUMENT },
-  javaaction: { icon: 'symbol-method', label: 'Java action', color: 'purple', open: DOCUMENT },
-  javascriptaction: { icon: 'symbol-event', label: 'JavaScript action', color: 'purple', open: DOCUMENT },
-  imagecollection: { icon: 'file-media', label: 'Image collection' },
-  jsonstructure: { icon: 'json', label: 'JSON structure', color: 'orange', open: DOCUMENT },
-  importmapping: { icon: 'arrow-down', label: 'Import mapping', color: 'orange', open: DOCUMENT },
-  exportmapping: { icon: 'arrow-up', label: 'Export mapping', color: 'orange', open: DOCUMENT },
-  scheduledevent: { icon: 'clock', label: 'Scheduled event', open: DOCUMENT },
-  queue: { icon: 'list-ordered', label: 'Task queue', open: DOCUMENT },
-  restclient: { icon: 'cloud-download', label: 'Consumed REST service', color: 'orange' },
-  publishedrestservice: { icon: 'globe', label: 'Published REST service', color: 'orange', open: DOCUMENT },
-  odataclient: { icon: 'cloud-download', label: 'Consumed OData service', color: 'orange' },
-  odataservice: { icon: 'cloud-upload', label: 'Published OData service', color: 'orange' },
-  businesseventservice: { icon: 'broadcast', label: 'Business event service', color: 'orange' },
-  databaseconnection: { icon: 'plug', label: 'Database connection', color: 'orange' },
+type KindLook = Omit<NodeKind, 'label'>;
+
+const LOOKS: Readonly<Record<string, KindLook>> = {
+  domainmodel: { icon: 'type-hierarchy', color: 'blue', open: DOMAIN_MODEL },
+  entity: { icon: 'symbol-class', color: 'blue', open: DOMAIN_MODEL },
+  enumeration: { icon: 'symbol-enum', color: 'blue', open: DOMAIN_MODEL },
+  folder: { icon: 'folder', color: 'yellow' },
+  microflow: { icon: 'server-process', color: 'purple', open: FLOW },
+  nanoflow: { icon: 'zap', color: 'purple', open: FLOW },
+  workflow: { icon: 'git-merge', color: 'purple' },
+  page: { icon: 'browser', color: 'green', open: PAGE },
+  pagetemplate: { icon: 'file-symlink-file', color: 'green' },
+  layout: { icon: 'layout', color: 'green', open: PAGE },
+  snippet: { icon: 'symbol-snippet', color: 'green', open: PAGE },
+  buildingblock: { icon: 'extensions', color: 'green', open: PAGE },
+  constant: { icon: 'symbol-constant', open: DOCUMENT },
+  javaaction: { icon: 'symbol-method', color: 'purple', open: DOCUMENT },
+  javascriptaction: { icon: 'symbol-event', color: 'purple', open: DOCUMENT },
+  imagecollection: { icon: 'file-media' },
+  jsonstructure: { icon: 'json', color: 'orange', open: DOCUMENT },
+  importmapping: { icon: 'arrow-down', color: 'orange', open: DOCUMENT },
+  exportmapping: { icon: 'arrow-up', color: 'orange', open: DOCUMENT },
+  scheduledevent: { icon: 'clock', open: DOCUMENT },
+  queue: { icon: 'list-ordered', open: DOCUMENT },
+  restclient: { icon: 'cloud-download', color: 'orange' },
+  publishedrestservice: { icon: 'globe', color: 'orange', open: DOCUMENT },
+  odataclient: { icon: 'cloud-download', color: 'orange' },
+  odataservice: { icon: 'cloud-upload', color: 'orange' },
+  businesseventservice: { icon: 'broadcast', color: 'orange' },
+  databaseconnection: { icon: 'plug', color: 'orange' },
 };
 
 /** The kind's look; any other word is a plain file labelled by the word itself. */
 export function nodeKind(type: string): NodeKind {
-  return Object.hasOwn(KINDS, type) ? KINDS[type] : { icon: 'file', label: type };
+  const look = Object.hasOwn(LOOKS, type) ? LOOKS[type] : { icon: 'file' };
+  return { ...look, label: typeLabel(type) };
 }
 
 /** The document kinds that the document view shows. */
-export const DOCUMENT_KINDS: readonly string[] = Object.keys(KINDS).filter((kind) => KINDS[kind].open === DOCUMENT);
+export const DOCUMENT_KINDS: readonly string[] = Object.keys(LOOKS).filter((kind) => LOOKS[kind].open === DOCUMENT);
 
 /** The theme colour id of a colour word. */
 export function chartColor(color: string | undefined): string | undefined {

@@ -8,7 +8,7 @@ import type { PostMessage } from '../shared/viewApi';
 import { documentContent } from './documentContent';
 import { asDocumentRef, readDocument, refOf, sameRef, type DocumentRef, type Link, type ModelDocument } from './documentModel';
 import { linkAction } from './links';
-import { typeLabel } from './typeLabels';
+import { typeLabel } from '../../common/documentTypes';
 
 export const NO_DOCUMENT = 'QAP gave no document to show.';
 

@@ -4,7 +4,7 @@ import { element, nameElement } from '../shared/dom';
 import type { ModelDocument } from './documentModel';
 import { linkButton, type FollowLink } from './linkButton';
 import { propertyLink, usedLinks } from './links';
-import { typeLabel } from './typeLabels';
+import { typeLabel } from '../../common/documentTypes';
 
 /** A heading over its rows; nothing without rows. */
 export function section(heading: string, rows: readonly HTMLElement[]): HTMLElement[] {

@@ -2,7 +2,7 @@
 import { element } from '../shared/dom';
 import type { Link } from './documentModel';
 import { linkAction } from './links';
-import { typeLabel } from './typeLabels';
+import { typeLabel } from '../../common/documentTypes';
 
 export type FollowLink = (link: Link) => void;
 

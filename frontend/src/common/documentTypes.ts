@@ -1,4 +1,4 @@
-// The names of the document types, as the App Explorer shows them.
+// The names of the document types, as the App Explorer and the document view show them.
 
 const LABELS: Readonly<Record<string, string>> = {
   domainmodel: 'Domain model',
