@@ -138,6 +138,14 @@ appTest(
     await structure.shows({ area: '#details' }, { ...pick('do', 'ti', 'pn'), ro: texts.ro.slice(0, 3) });
     await structure.showsEventually({ area: '#details' }, { an: texts.an.filter((_, index) => index % 3 === 1) });
     await clean('Page structure view');
+    // Widgets chosen one after another: the details name each and show its caption and expression.
+    for (const index of [0, 53, 118]) {
+      const name = texts.wd[index];
+      await inView(app, (name) => [...document.querySelectorAll('#structure .widget')].find((box) => box.querySelector(':scope > .head .name')?.textContent === name).click(), name);
+      await eventuallyInView(app, (name) => document.querySelector('#details h2')?.textContent === name, { timeout: 10000 }, name);
+      await structure.shows({ area: '#details', attributes: true }, { wd: [name], ca: [texts.ca[index]], ex: [texts.ex[index]] });
+      await clean(`Page structure view, widget ${index}`);
+    }
 
     // The document view: each of the nine kinds, holding the corpus in every section.
     const documentView = checks('Document view', view);
@@ -182,6 +190,12 @@ appTest(
     await appSecurity.shows({ area: '#grid', part: '.description' }, pick('rd'));
     await appSecurity.shows({ area: '#grid', part: '.group-row .fold' }, pick('mm', 'mo'));
     await clean('App security view, grid');
+    // The lanes draw names cut to their room; the tooltips of pills and boxes hold the whole names.
+    await inView(app, () => document.querySelector('#show-lanes').click());
+    await eventuallyInView(app, () => document.querySelector('#lanes .lane-user'), { timeout: 10000 });
+    await appSecurity.shows({ area: '#lanes', part: '.lane-user title' }, pick('ur'));
+    await appSecurity.shows({ area: '#lanes', part: '.lane-module > title' }, pick('mm', 'mo'));
+    await clean('App security view, lanes');
     await inView(app, () => document.querySelector('#show-settings').click());
     await eventuallyInView(app, () => document.querySelector('.demo-users'), { timeout: 10000 });
     await appSecurity.shows({ area: '.demo-users' }, pick('du', 'ur'));

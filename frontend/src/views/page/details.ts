@@ -31,7 +31,7 @@ export function widgetDetails(widget: Widget, handlers: DetailsHandlers): HTMLEl
   close.type = 'button';
   close.setAttribute('aria-label', 'Close');
   close.addEventListener('click', () => handlers.close());
-  const parts: HTMLElement[] = [close, element('h2', '', widget.name ?? label)];
+  const parts: HTMLElement[] = [close, nameElement('h2', '', widget.name ?? label, 'lines')];
   parts.push(element('p', 'dim', widget.widgetId ? `${label} (${widget.widgetId})` : label));
   if (widget.around) parts.push(...section('Part of layout', [link(widget.around, () => handlers.openLayout(widget.around!))]));
   if (widget.partial) parts.push(element('p', 'dim', PARTIAL_NOTE));
@@ -44,7 +44,7 @@ export function widgetDetails(widget: Widget, handlers: DetailsHandlers): HTMLEl
 
 /** With nothing selected; `overlay` is the plans and annotations section of a page. */
 export function documentDetails(page: PageDocument, overlay: readonly HTMLElement[], handlers: DetailsHandlers): HTMLElement[] {
-  const parts: HTMLElement[] = [element('h2', '', page.name), element('p', 'dim', `${kindLabel(page.kind)} ${page.qualifiedName}`)];
+  const parts: HTMLElement[] = [nameElement('h2', '', page.name, 'lines'), element('p', 'dim', `${kindLabel(page.kind)} ${page.qualifiedName}`)];
   if (page.documentation) parts.push(element('p', 'doc', page.documentation));
   parts.push(...overlay);
   if (page.layout) {
