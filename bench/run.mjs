@@ -1,12 +1,13 @@
 // The benchmarks: every figure of the host and the whole application beside its floor, measured
 // in the same run, printed as one table. Run through bench/run.sh, which builds what it needs.
-//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick
+//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick flow
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { ensureDisplay } from '../e2e/harness/display.mjs';
 import { buildDir, repoRoot } from '../e2e/harness/paths.mjs';
+import { flowFigures, largeFlowProject } from './app/flowOpen.mjs';
 import { countEvents, eventCounts, execAnswer, fetchAll, fetchAnswer, roundTrips } from './app/page-work.mjs';
 import { openPage } from './app/pages.mjs';
 import { findDescendant, treeCpu, treeMemory } from './app/processes.mjs';
@@ -20,7 +21,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', 10));
 const WARMUPS = 2;
-const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick').split(','));
+const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,flow').split(','));
 
 const benchDir = join(buildDir, 'bench');
 const tool = (name) => join(benchDir, name);
@@ -291,6 +292,18 @@ async function memory(display, answer3) {
   }
 }
 
+async function flowView() {
+  log('the flow view');
+  const folder = join(scratch, 'large-flow');
+  const mpr = largeFlowProject(buildDir, folder);
+  const product = await openProduct({ launcher, args: [folder] });
+  try {
+    await flowFigures({ product, mpr, runs: RUNS, repeat, row });
+  } finally {
+    await product.close();
+  }
+}
+
 // ---- the table ---------------------------------------------------------------------------------------
 
 function format(value) {
@@ -323,6 +336,7 @@ try {
   if (groups.has('watch')) await watcherBurst(display);
   if (groups.has('memory')) await memory(display, answers[0]);
   if (groups.has('quick')) await quickInputFigures({ row, runs: RUNS, launcher, scratch, log });
+  if (groups.has('flow')) await flowView();
 } catch (error) {
   log(`the run stopped: ${error.stack ?? error}`);
   process.exitCode = 1;

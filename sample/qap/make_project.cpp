@@ -1,9 +1,10 @@
 // qap-make-project: writes a large synthetic project in the sample's format, for performance work.
 //   qap-make-project --out <folder> [--entities 2000] [--associations N] [--flows N] [--pages N] [--modules N]
-//                    [--large-page 1000]
+//                    [--large-page 1000] [--large-flow STEPS]
 // The numbers are spread over the modules; everything is drawn from a fixed seed, so the same
 // arguments always give the same project. The first module also gets Module001.LargePage, a page
-// of that many widgets (0 leaves it out), for the page structure view.
+// of that many widgets (0 leaves it out), for the page structure view, and with --large-flow
+// Module001.ACT_Large_Flow, a flow of that many steps, for the flow view.
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -19,6 +20,7 @@ using qap::Json;
 
 struct Sizes {
     int entities = 2000, associations = -1, flows = -1, pages = -1, modules = -1, largePage = 1000;
+    int largeFlow = 0;
 };
 
 // A small linear congruential generator: reproducible without a library.
@@ -79,6 +81,110 @@ Json makeFlow(Random& random, const std::string& module, int index, const std::v
             {"folder", "Flows"}, {"documentation", ""}, {"parameters", Json::array()}, {"returns", ""},
             {"allowedRoles", Json::array({module + ".User"})}, {"steps", std::move(steps)},
             {"connections", std::move(connections)}, {"notes", Json::array()}};
+}
+
+// One flow of `size` steps in the first module, `Module001.ACT_Large_Flow`, with what makes flows
+// hard to lay out: loops with steps inside, decisions whose branches meet at merges, error
+// connections to error ends, and runs of technical steps. It uses no random numbers, so adding it
+// leaves the rest of the project as it was.
+Json makeLargeFlow(int size, const std::vector<std::string>& entities) {
+    static const char* const kinds[][2] = {{"retrieve", "data"},       {"change-object", "data"},  {"call-microflow", "call"},
+                                           {"show-page", "page"},      {"change-variable", "variable"}, {"commit", "data"},
+                                           {"create-object", "data"},  {"log-message", "other"}};
+    Json steps = Json::array({{{"id", "start"}, {"kind", "start"}, {"summary", "Start"}}});
+    Json connections = Json::array();
+    int made = 1;
+    auto add = [&](Json step) {
+        steps.push_back(std::move(step));
+        ++made;
+    };
+    auto connect = [&](const std::string& from, const std::string& to, Json extra = Json::object()) {
+        Json connection = {{"from", from}, {"to", to}};
+        for (auto& [key, value] : extra.items()) connection[key] = value;
+        connections.push_back(std::move(connection));
+    };
+    auto action = [&](const std::string& id, int n, const std::string& parent) {
+        const auto& kind = kinds[n % 8];
+        Json step = {{"id", id}, {"kind", "action"}, {"activity", kind[0]}, {"category", kind[1]},
+                     {"summary", std::string(kind[0]) + " step " + std::to_string(n)},
+                     {"values", Json::array({{{"name", "Value"}, {"value", "$Item/Attribute" + std::to_string(n % 10)}}})}};
+        if (!entities.empty() && std::string(kind[1]) == "data")
+            step["entities"] = Json::array({entities[static_cast<std::size_t>(n) % entities.size()]});
+        if (std::string(kind[0]) == "call-microflow") step["calls"] = "Module001.ACT_Flow0001";
+        if (!parent.empty()) step["parent"] = parent;
+        add(std::move(step));
+    };
+    std::string previous = "start";
+    // Each block adds at most nine steps; plain steps fill up to the size.
+    int block = 0;
+    for (; made + 9 < size; ++block) {
+        const auto b = std::to_string(block);
+        switch (block % 4) {
+        case 0: {  // a decision with two branches that meet at a merge
+            add({{"id", "d" + b}, {"kind", "decision"}, {"summary", "Is case " + b + " valid?"}});
+            connect(previous, "d" + b);
+            action("a" + b, block * 3, "");
+            action("b" + b, block * 3 + 1, "");
+            add({{"id", "m" + b}, {"kind", "merge"}, {"summary", "Merge"}});
+            connect("d" + b, "a" + b, {{"label", "true"}});
+            connect("d" + b, "b" + b, {{"label", "false"}});
+            connect("a" + b, "m" + b);
+            connect("b" + b, "m" + b);
+            previous = "m" + b;
+            break;
+        }
+        case 1: {  // a loop of six steps
+            add({{"id", "l" + b}, {"kind", "loop"}, {"summary", "For each item of list " + b}});
+            std::string inner;
+            for (int i = 0; i < 6; ++i) {
+                const auto id = "l" + b + "_" + std::to_string(i);
+                action(id, block * 7 + i, "l" + b);
+                if (!inner.empty()) connect(inner, id);
+                inner = id;
+            }
+            connect(previous, "l" + b);
+            previous = "l" + b;
+            break;
+        }
+        case 2: {  // a commit whose error goes to a log message and an error end
+            action("c" + b, 5, "");
+            connect(previous, "c" + b);
+            add({{"id", "e" + b}, {"kind", "action"}, {"activity", "log-message"}, {"category", "other"},
+                 {"summary", "Log the failure " + b}});
+            add({{"id", "x" + b}, {"kind", "error-end"}, {"summary", "Stop with the error"}});
+            connect("c" + b, "e" + b, {{"error", block % 8 == 2 ? "rollback" : "without-rollback"}});
+            connect("e" + b, "x" + b);
+            previous = "c" + b;
+            break;
+        }
+        default: {  // a run of three technical steps, then two plain ones
+            for (int i = 0; i < 5; ++i) {
+                const auto id = "t" + b + "_" + std::to_string(i);
+                if (i < 3) {
+                    add({{"id", id}, {"kind", "action"}, {"activity", "create-variable"}, {"category", "variable"},
+                         {"summary", "Create $Value" + b + "_" + std::to_string(i)}, {"technical", true}});
+                } else {
+                    action(id, block + i, "");
+                }
+                connect(previous, id);
+                previous = id;
+            }
+        }
+        }
+    }
+    for (int n = 0; made < size - 1; ++n) {
+        const auto id = "p" + std::to_string(n);
+        action(id, block + n, "");
+        connect(previous, id);
+        previous = id;
+    }
+    add({{"id", "end"}, {"kind", "end"}, {"summary", "End"}});
+    connect(previous, "end");
+    return {{"name", "ACT_Large_Flow"}, {"kind", "microflow"}, {"folder", "Flows"},
+            {"documentation", "A flow of " + std::to_string(made) + " steps, for performance work."},
+            {"parameters", Json::array({{{"name", "Item"}, {"type", "Module001.Entity0001"}}})}, {"returns", ""},
+            {"allowedRoles", Json::array({"Module001.User"})}, {"steps", std::move(steps)},
+            {"connections", std::move(connections)}, {"notes", Json::array({{{"text", "Generated."}, {"attachedTo", Json::array({"start"})}}})}};
 }
 
 Json makePage(Random& random, const std::string& module, int index, const std::vector<std::string>& entities) {
@@ -148,7 +254,8 @@ Sizes readSizes(int argc, char** argv, std::string& out) {
     Sizes sizes;
     std::map<std::string, int*> numbers = {{"--entities", &sizes.entities}, {"--associations", &sizes.associations},
                                            {"--flows", &sizes.flows},       {"--pages", &sizes.pages},
-                                           {"--modules", &sizes.modules},   {"--large-page", &sizes.largePage}};
+                                           {"--modules", &sizes.modules},   {"--large-page", &sizes.largePage},
+                                           {"--large-flow", &sizes.largeFlow}};
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (i + 1 >= argc) throw qap::usageFailure("a value is required for '" + word + "'");
@@ -207,6 +314,7 @@ int main(int argc, char** argv) {
             const auto m = static_cast<std::size_t>(f % sizes.modules);
             modules[m]["flows"].push_back(makeFlow(random, modules[m]["name"], f + 1, names[m]));
         }
+        if (sizes.largeFlow > 0) modules[0]["flows"].push_back(makeLargeFlow(sizes.largeFlow, names[0]));
         for (int p = 0; p < sizes.pages; ++p) {
             const auto m = static_cast<std::size_t>(p % sizes.modules);
             modules[m]["pages"].push_back(makePage(random, modules[m]["name"], p + 1, names[m]));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "run_qap.hpp"
 
@@ -187,6 +188,35 @@ TEST(QapQueries, GeneratedLargeProjectIsReadLikeTheSample) {
         withProject.insert(withProject.end(), {"-p", mpr});
         EXPECT_EQ(runQap(withProject, sample.env()).code, 0) << args[0];
     }
+}
+
+TEST(QapQueries, GeneratedLargeFlowHasLoopsAndErrorsAndLeavesTheRestAsItWas) {
+    SampleCopy sample;
+    const auto plain = (sample.root() / "plain").string();
+    const auto large = (sample.root() / "large").string();
+    ASSERT_EQ(runQap({"--out", plain, "--entities", "100"}, sample.env(), "", QAP_MAKE_PROJECT).code, 0);
+    const auto made = runQap({"--out", large, "--entities", "100", "--large-flow", "300"}, sample.env(), "", QAP_MAKE_PROJECT);
+    ASSERT_EQ(made.code, 0) << made.err;
+    const auto read = runQap({"mf", "Module001.ACT_Large_Flow", "-f", "json", "-p", large + "/Large.mpr"}, sample.env());
+    ASSERT_EQ(read.code, 0) << read.err;
+    const auto flow = read.json()["flows"][0];
+    ASSERT_EQ(flow["steps"].size(), 300u);
+    std::set<std::string> ids;
+    std::size_t inLoops = 0;
+    for (const auto& step : flow["steps"]) {
+        ids.insert(step["id"].get<std::string>());
+        if (!step["parent"].is_null()) ++inLoops;
+    }
+    EXPECT_EQ(ids.size(), 300u);
+    EXPECT_GT(inLoops, 50u);
+    std::size_t errors = 0;
+    for (const auto& connection : flow["connections"]) {
+        EXPECT_TRUE(ids.count(connection["from"].get<std::string>()) && ids.count(connection["to"].get<std::string>()));
+        if (connection.contains("error")) ++errors;
+    }
+    EXPECT_GT(errors, 10u);
+    const auto dm = [&](const std::string& folder) { return runQap({"dm", "-f", "json", "-p", folder + "/Large.mpr"}, sample.env()).out; };
+    EXPECT_EQ(dm(plain), dm(large));
 }
 
 int countWidgets(const Json& widgets) {

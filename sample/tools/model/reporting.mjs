@@ -1,7 +1,22 @@
 // The Reporting module: view entities over the sales, and a dashboard.
-import { act, assoc, attr, end, entity, enumeration, flow, module, other, page, rule, start, w } from './helpers.mjs';
+import { act, assoc, attr, decision, end, entity, enumeration, flow, merge, module, other, page, rule, start, w } from './helpers.mjs';
 
 const ANALYST = 'Reporting.Analyst';
+
+// A flow whose captions, values and note hold HTML, as a mail template does: the flow view must
+// show all of it as text.
+const mailSummary = flow('ACT_Report_MailSummary', 'microflow', { params: [['ReportSettings', 'Reporting.ReportSettings']], roles: [ANALYST], doc: 'Mails the month\'s <b>summary</b> to the analysts.' }, [
+  start(),
+  act('s2', 'aggregate-list', 'Sum the <b>revenue</b> of the month', { output: 'Revenue', entities: ['Reporting.SalesPerMonth'], values: { Function: 'Sum', Attribute: 'Revenue' } }),
+  decision('d1', 'Revenue < target & > 0?', '$Revenue < 100000 and $Revenue > 0'),
+  act('s3', 'create-variable', 'Build the <table> of the summary', { output: 'Body', values: { Type: 'String', Value: `'<img src=x onerror="document.title=\\'hacked\\'"><table><tr><td>' + toString($Revenue) + '</td></tr></table>'` } }),
+  act('s4', 'create-variable', 'Build the <i>all well</i> note', { output: 'Body', values: { Type: 'String', Value: "'<p>All well</p>'" } }),
+  merge('m1'),
+  act('s5', 'send-email', 'Mail <script>alert(1)</script> to the analysts', { values: { To: "'analysts@orderdesk.example'", Body: '$Body' } }),
+  end('end'),
+], [
+  ['start', 's2'], ['s2', 'd1'], ['d1', 's3', { label: '<true>' }], ['d1', 's4', { label: 'false' }], ['s3', 'm1'], ['s4', 'm1'], ['m1', 's5'], ['s5', 'end'],
+], [{ text: 'The body is HTML: <br> between the lines, & no <style>.', attachedTo: ['s3'] }]);
 
 export default module('Reporting', 'own', {
   roles: [['Analyst', 'Reads the sales reports.'], ['Auditor', 'Reads the reports for the yearly audit. Not given to any user role yet.']],
@@ -25,6 +40,7 @@ export default module('Reporting', 'own', {
       act('s3', 'download-file', 'Download the report', { values: { File: '$Report', 'Show in browser': 'No' } }),
       end('end'),
     ], [['start', 's2'], ['s2', 's3'], ['s3', 'end']]),
+    mailSummary,
   ],
   pages: [
     page('Dashboard', 'page', { layout: 'Atlas_Core.Atlas_Default', title: 'Sales per month', roles: [ANALYST] }, [
