@@ -205,6 +205,44 @@ appTest(
   },
 );
 
+appTest(
+  'the flow view shows hostile captions, values, expressions, labels, notes and documentation as text in both modes, and nothing runs or loads',
+  { args: [project.folder], timeout: 300000 },
+  async (app) => {
+    const { check, clean, checks, settle } = findings(app);
+    const flow = checks('Flow view', inShownView(app));
+    await waitForWorkbench(app);
+    await startCommand(app, 'qap.openMicroflow', project.mpr, project.mainFlow.qualifiedName);
+    const drawn = (mode) =>
+      eventuallyInView(
+        app,
+        (name, mode) => document.querySelector('#name')?.textContent === name && document.querySelector(mode)?.getAttribute('aria-pressed') === 'true' && document.querySelectorAll('#diagram g.box .body').length > 10,
+        { timeout: 60000 },
+        project.mainFlow.name,
+        mode,
+      );
+    // The boxes wrap and shorten their texts; their tooltips hold the captions whole (a folded
+    // technical chain names its steps), and the details the rest.
+    await drawn('#logic');
+    await flow.shows({ area: '#diagram', part: 'g.box > title' }, pick('st'));
+    await flow.shows({ area: '#diagram' }, { cl: texts.cl.filter((_, index) => index % 10 === 6) });
+    await flow.shows({ area: '#details' }, pick('do'));
+    await clean('Flow view, logic');
+    await inView(app, () => document.querySelector('#details-mode').click());
+    await drawn('#details-mode');
+    await clean('Flow view, details');
+    // Steps chosen one after another: an action with its values, a decision with its expression.
+    for (const index of [0, 5, 53, 118]) {
+      await inView(app, (id) => document.querySelector(`#diagram g.box[data-id="${id}"]`).dispatchEvent(new MouseEvent('click', { bubbles: true })), `s${index}`);
+      await eventuallyInView(app, (caption) => document.querySelector('#details h2')?.textContent === caption, { timeout: 10000 }, texts.st[index]);
+      const values = index % 10 === 5 ? {} : { vn: [texts.vn[index]], vv: [texts.vv[index]] };
+      await flow.shows({ area: '#details', attributes: true }, { st: [texts.st[index]], ex: [texts.ex[index]], ...values });
+      await clean(`Flow view, step ${index}`);
+    }
+    settle();
+  },
+);
+
 /** The texts as far as a tooltip that keeps the first 500 characters shows them. */
 const headOf = (list) => list.map((text) => text.slice(0, 400));
 
