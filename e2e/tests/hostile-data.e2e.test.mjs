@@ -346,6 +346,7 @@ appTest(
     // Each view's status line.
     const views = [
       ['Page structure view', 'qap.openPage', project.mainPage.qualifiedName, 'page'],
+      ['Flow view', 'qap.openMicroflow', project.mainFlow.qualifiedName],
       ['Document view', 'qap.openDocument', project.richDocuments[0].qualifiedName, project.richDocuments[0].type],
       ['Module security view', 'qap.openSecurity', project.mainModule],
       ['App security view', 'qap.openAppSecurity'],
