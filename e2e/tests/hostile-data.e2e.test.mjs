@@ -137,6 +137,7 @@ appTest(
     await structure.shows({ area: '#tree', part: '.dim' }, pick('ca'));
     await structure.shows({ area: '#details' }, { ...pick('do', 'ti', 'pn'), ro: texts.ro.slice(0, 3) });
     await structure.showsEventually({ area: '#details' }, { an: texts.an.filter((_, index) => index % 3 === 1) });
+    await check(assertShows(page, 'Editor tabs', { area: '#tabs', part: '.tab-label' }, pick('mp')));
     await clean('Page structure view');
     // Widgets chosen one after another: the details name each and show its caption and expression.
     for (const index of [0, 53, 118]) {
@@ -224,6 +225,7 @@ appTest(
     // The boxes wrap and shorten their texts; their tooltips hold the captions whole (a folded
     // technical chain names its steps), and the details the rest.
     await drawn('#logic');
+    await check(assertShows(inPage(app), 'Editor tabs', { area: '#tabs', part: '.tab-label' }, pick('mf')));
     await flow.shows({ area: '#diagram', part: 'g.box > title' }, pick('st'));
     await flow.shows({ area: '#diagram' }, { cl: texts.cl.filter((_, index) => index % 10 === 6) });
     await flow.shows({ area: '#details' }, pick('do'));
