@@ -1,6 +1,6 @@
 // The benchmarks: every figure of the host and the whole application beside its floor, measured
 // in the same run, printed as one table. Run through bench/run.sh, which builds what it needs.
-//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick flow
+//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick flow domain graph
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,6 +11,7 @@ import { flowFigures, largeFlowProject } from './app/flowOpen.mjs';
 import { countEvents, eventCounts, execAnswer, fetchAll, fetchAnswer, roundTrips } from './app/page-work.mjs';
 import { openPage } from './app/pages.mjs';
 import { findDescendant, treeCpu, treeMemory } from './app/processes.mjs';
+import { domainModelFigures, graphModeFigures } from './app/domainModel.mjs';
 import { openProduct, startMarks } from './app/product.mjs';
 import { quickInputFigures } from './app/quick-input.mjs';
 import { median, quantile, spread } from './app/stats.mjs';
@@ -21,7 +22,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', 10));
 const WARMUPS = 2;
-const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,flow').split(','));
+const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,flow,domain,graph').split(','));
 
 const benchDir = join(buildDir, 'bench');
 const tool = (name) => join(benchDir, name);
@@ -337,6 +338,9 @@ try {
   if (groups.has('memory')) await memory(display, answers[0]);
   if (groups.has('quick')) await quickInputFigures({ row, runs: RUNS, launcher, scratch, log });
   if (groups.has('flow')) await flowView();
+  const figures = { row, repeat: (runs, body) => repeat(runs, body).then(() => {}), runs: RUNS, scratch, log, launcher };
+  if (groups.has('domain')) await domainModelFigures(figures);
+  if (groups.has('graph')) await graphModeFigures(figures);
 } catch (error) {
   log(`the run stopped: ${error.stack ?? error}`);
   process.exitCode = 1;

@@ -10,13 +10,14 @@ const MARKUP = `<main><svg id="diagram"><defs>
   <marker id="triangle" viewBox="0 0 12 12" refX="11" refY="6" markerWidth="13" markerHeight="13"><path d="M1,1L11,6L1,11Z"></path></marker>
 </defs></svg><div id="toolbar"><button id="zoom-out">−</button><button id="zoom-in">+</button></div></main>`;
 
-/** A frame whose svg measures width × height (jsdom lays nothing out), with a resize to trigger. */
+/** A frame whose drawing area measures width × height (jsdom lays nothing out), with a resize to trigger. */
 function frameOfSize(width: number, height: number) {
   const page = installView(MARKUP);
   const svg = page.document.getElementById('diagram') as unknown as SVGSVGElement;
   const size = { width, height };
-  Object.defineProperty(svg, 'clientWidth', { get: () => size.width });
-  Object.defineProperty(svg, 'clientHeight', { get: () => size.height });
+  for (const [name, get] of [['clientWidth', () => size.width], ['clientHeight', () => size.height]] as const) {
+    Object.defineProperty(page.window.HTMLDivElement.prototype, name, { configurable: true, get });
+  }
   let resized = () => {};
   Object.defineProperty(globalThis, 'ResizeObserver', {
     configurable: true,
@@ -40,11 +41,15 @@ function frameOfSize(width: number, height: number) {
 const t = (frame: DiagramFrame) => ({ x: frame.transform.x, y: frame.transform.y, k: frame.transform.k });
 const markers = (svg: SVGSVGElement) => [...svg.querySelectorAll('marker')].map((marker) => marker.getAttribute('markerWidth'));
 
-test('a zoom sets the content transform, one screen pixel as --px and the line-end sizes', () => {
+test('a zoom moves the wrapper by a CSS transform and sets one screen pixel as --px and the line-end sizes', () => {
   const { svg, frame, events } = frameOfSize(800, 600);
   frame.transform = { x: 10, y: 20, k: 4 };
   const content = svg.querySelector('g.content') as SVGGElement;
-  assert.equal(content.getAttribute('transform'), 'translate(10,20) scale(4)');
+  const wrapper = svg.parentElement!;
+  assert.deepEqual([wrapper.className, wrapper.parentElement!.className], ['diagram-zoom', 'diagram-surface']);
+  assert.equal(wrapper.parentElement!.parentElement!.tagName, 'MAIN', "the surface took the svg's place");
+  assert.equal(wrapper.style.transform, 'translate(10px,20px) scale(4)');
+  assert.equal(content.getAttribute('transform'), null, 'the content keeps drawing coordinates');
   assert.equal(content.style.getPropertyValue('--px'), '0.25px');
   assert.deepEqual(markers(svg), ['2.5', '3.25']);
   frame.transform = { x: 0, y: 0, k: 0.5 };
@@ -105,11 +110,52 @@ test('a click on the background reaches the callback; a click on a clickable lin
     click: (line) => clicked.push(line.id),
   });
   press(svg, 'click');
+  press(frame.surface, 'click');
   const group = svg.querySelector('g.line')!;
   press(group.querySelector('.hit')!, 'click');
   group.dispatchEvent(new MouseEvent('mouseenter'));
   group.dispatchEvent(new MouseEvent('mouseleave'));
-  assert.equal(events.background, 1);
+  assert.equal(events.background, 2, 'on the svg and beside it');
   assert.deepEqual(clicked, ['a']);
   assert.deepEqual(hovered, ['a', null]);
+});
+
+test("a wheel zoom moves the drawing at once; line widths and ends follow once the wheel rests", async () => {
+  const { page, svg, frame, events } = frameOfSize(800, 600);
+  const content = svg.querySelector('g.content') as SVGGElement;
+  frame.surface.dispatchEvent(new page.window.WheelEvent('wheel', { deltaY: -100, bubbles: true, cancelable: true }));
+  const k = frame.transform.k;
+  assert.ok(k > 1);
+  assert.match(svg.parentElement!.style.transform, new RegExp(`scale\\(${k}\\)`));
+  assert.equal(content.style.getPropertyValue('--px'), '1px', 'not yet');
+  assert.deepEqual(events.scales, [k], 'the view hears of every step');
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.equal(content.style.getPropertyValue('--px'), `${1 / k}px`);
+  assert.equal(svg.querySelector('marker')!.getAttribute('markerWidth'), String(10 / k));
+});
+
+test('the svg is sized to its content with room around it, and follows it', async () => {
+  const { page, svg, frame } = frameOfSize(800, 600);
+  let box = { x: -50, y: 20, width: 300, height: 100 };
+  Object.defineProperty(page.window.SVGElement.prototype, 'getBBox', { configurable: true, value: () => box });
+  const layer = frame.layer('boxes');
+  layer.append('rect');
+  await new Promise((resolve) => setTimeout(resolve, 40));
+  assert.equal(svg.getAttribute('viewBox'), '-650 -580 1500 1300');
+  assert.deepEqual([svg.style.left, svg.style.top, svg.getAttribute('width')], ['-650px', '-580px', '1500']);
+  box = { x: 0, y: 0, width: 500, height: 100 };
+  layer.append('rect');
+  await new Promise((resolve) => setTimeout(resolve, 40));
+  assert.equal(svg.getAttribute('viewBox'), '-650 -580 1500 1300', 'still inside: unchanged');
+  box = { x: 0, y: 0, width: 5000, height: 100 };
+  layer.select('rect').attr('width', 5000);
+  await new Promise((resolve) => setTimeout(resolve, 40));
+  assert.equal(svg.getAttribute('viewBox'), '-2063 -1180 8475 2500', 'grown with a margin of a quarter of its size');
+});
+
+test('a pointer event in drawing coordinates, through the zoom', () => {
+  const { frame } = frameOfSize(800, 600);
+  frame.surface.getBoundingClientRect = () => ({ left: 100, top: 50, right: 900, bottom: 650, width: 800, height: 600, x: 100, y: 50, toJSON: () => ({}) });
+  frame.transform = { x: 10, y: 20, k: 2 };
+  assert.deepEqual(frame.pointer({ clientX: 130, clientY: 90 }), [10, 10]);
 });

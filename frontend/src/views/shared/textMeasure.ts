@@ -1,12 +1,18 @@
 // Text widths for the diagrams' boxes, from one canvas of the page in the 12px font the
-// diagrams draw with, so that box sizes never wait for laid-out DOM text.
+// diagrams draw with, so that box sizes never wait for laid-out DOM text. Widths are kept: a
+// large model repeats its attribute names and types thousands of times.
 
 let context: CanvasRenderingContext2D | null | undefined;
 let family = '';
 let currentFont = '';
+const widths = new Map<string, number>();
+const MAX_KEPT = 100000;
 
 /** The width in pixels of the text in the diagrams' 12px font (or `size` pixels); weight 600 when bold. */
 export function measureText(text: string, bold = false, size = 12): number {
+  const key = `${bold ? 'b' : 'n'}${size}:${text}`;
+  const kept = widths.get(key);
+  if (kept !== undefined) return kept;
   if (context === undefined) {
     context = document.createElement('canvas').getContext('2d');
     family = getComputedStyle(document.body).fontFamily || 'sans-serif';
@@ -17,7 +23,10 @@ export function measureText(text: string, bold = false, size = 12): number {
     context.font = font;
     currentFont = font;
   }
-  return context.measureText(text).width;
+  const width = context.measureText(text).width;
+  if (widths.size >= MAX_KEPT) widths.clear();
+  widths.set(key, width);
+  return width;
 }
 
 // Only where no canvas exists (tests on jsdom): an average glyph width, so sizes stay sensible.

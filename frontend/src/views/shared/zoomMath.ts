@@ -47,16 +47,11 @@ export function fitPlacement(size: Size, boxes: readonly Box[], options: FitOpti
   const width = size.width - left;
   const height = size.height - top;
   if (!boxes.length || !(width > 0) || !(height > 0)) return undefined;
-  let x1 = Infinity;
-  let y1 = Infinity;
-  let x2 = -Infinity;
-  let y2 = -Infinity;
-  for (const box of boxes) {
-    x1 = Math.min(x1, box.x);
-    y1 = Math.min(y1, box.y);
-    x2 = Math.max(x2, box.x + box.width);
-    y2 = Math.max(y2, box.y + box.height);
-  }
+  const all = boundsOf(boxes);
+  let x1 = all.x;
+  let y1 = all.y;
+  let x2 = all.x + all.width;
+  let y2 = all.y + all.height;
   x1 -= FIT_MARGIN;
   y1 -= FIT_MARGIN;
   x2 += FIT_MARGIN;
@@ -69,6 +64,21 @@ export function fitPlacement(size: Size, boxes: readonly Box[], options: FitOpti
   const first = boxes[0];
   const scale = clampScale(minScale);
   return { x: -scale * x1, y: top + height / 2 - scale * (first.y + first.height / 2), k: scale };
+}
+
+/** The smallest box holding all the boxes. */
+export function boundsOf(boxes: readonly Box[]): Box {
+  let x1 = Infinity;
+  let y1 = Infinity;
+  let x2 = -Infinity;
+  let y2 = -Infinity;
+  for (const box of boxes) {
+    x1 = Math.min(x1, box.x);
+    y1 = Math.min(y1, box.y);
+    x2 = Math.max(x2, box.x + box.width);
+    y2 = Math.max(y2, box.y + box.height);
+  }
+  return { x: x1, y: y1, width: x2 - x1, height: y2 - y1 };
 }
 
 /** The placement that puts the box's centre in the middle of the view at that scale. */
