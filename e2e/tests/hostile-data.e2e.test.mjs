@@ -245,6 +245,34 @@ appTest(
   },
 );
 
+appTest(
+  'the domain model view shows hostile module, entity, attribute, association and enumeration texts as text, and nothing runs or loads',
+  { args: [project.folder], timeout: 300000 },
+  async (app) => {
+    const { clean, checks, settle } = findings(app);
+    const model = checks('Domain model view', inShownView(app));
+    await waitForWorkbench(app);
+    await startCommand(app, 'qap.openDomainModel', project.mpr);
+    const drawn = (n) => eventuallyInView(app, (n) => performance.getEntriesByName('domainModel:drawn').length >= n, { timeout: 60000 }, n);
+    await drawn(1);
+    await model.shows({ area: '#modules', part: 'label .name' }, pick('mm', 'mo'));
+    await clean('Domain model view, the modules');
+    // Every module's entities as boxes, whose tooltips hold the names whole; a box drawn small
+    // shows no rows, so the attributes are seen in the details.
+    await eventuallyInView(app, (count) => document.querySelectorAll('#diagram g.box').length >= count, { timeout: 60000 }, texts.en.length);
+    await model.shows({ area: '#diagram' }, { en: texts.en.filter((text) => text.length < 200) });
+    await clean('Domain model view, the hostile module');
+    // An entity chosen: its name, documentation and attribute in the details.
+    for (const index of [0, 118]) {
+      await inView(app, (id) => document.querySelector(`#diagram g.box[data-id="${CSS.escape(id)}"]`).dispatchEvent(new MouseEvent('click', { bubbles: true })), `${project.mainModule}.${texts.en[index]}`);
+      await eventuallyInView(app, (name) => document.querySelector('#details h2')?.textContent === name, { timeout: 10000 }, texts.en[index]);
+      await model.shows({ area: '#details', attributes: true }, { en: [texts.en[index]], at: [texts.at[index]], ...(index === 0 ? { do: texts.do } : {}) });
+      await clean(`Domain model view, entity ${index}`);
+    }
+    settle();
+  },
+);
+
 /** The texts as far as a tooltip that keeps the first 500 characters shows them. */
 const headOf = (list) => list.map((text) => text.slice(0, 400));
 
@@ -349,6 +377,7 @@ appTest(
     const views = [
       ['Page structure view', 'qap.openPage', project.mainPage.qualifiedName, 'page'],
       ['Flow view', 'qap.openMicroflow', project.mainFlow.qualifiedName],
+      ['Domain model view', 'qap.openDomainModel'],
       ['Document view', 'qap.openDocument', project.richDocuments[0].qualifiedName, project.richDocuments[0].type],
       ['Module security view', 'qap.openSecurity', project.mainModule],
       ['App security view', 'qap.openAppSecurity'],
