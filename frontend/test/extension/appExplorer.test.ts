@@ -6,6 +6,7 @@ import { searchEntries, searchLabel } from '../../src/extension/appExplorer/sear
 import { KORVANE_INSTALL_URL } from '../../src/extension/links';
 import { failureRecord, KorvaneMissingError } from '../../src/extension/qapRunner';
 import type { Row } from '../../src/extension/rows';
+import { parseIconText } from '../../src/workbench/base/iconText';
 
 const project = { fsPath: '/p/App.mpr' };
 
@@ -172,6 +173,13 @@ describe('search entries', () => {
     );
     assert.equal(searchLabel(found[2]), '$(server-process) ACT_Save');
     assert.equal(searchLabel(found[4]), '$(symbol-class) Customer');
+  });
+
+  test('a name that holds icon marks keeps them as text: only the kind draws an icon', () => {
+    const [entry] = searchEntries(tree, [{ name: '$(zap) \\$(bug) $(x~spin)', qualifiedName: 'Sales.Odd', module: 'Sales' }]).slice(-1);
+    const label = searchLabel(entry);
+    assert.equal(label, '$(symbol-class) \\$(zap) \\\\$(bug) \\$(x~spin)');
+    assert.deepEqual(parseIconText(label), [{ icon: 'symbol-class', spin: false }, { text: ' $(zap) \\$(bug) $(x~spin)' }]);
   });
 
   test('without a domain model the tree entries stand alone', () => {

@@ -6,12 +6,14 @@ import * as vscode from 'vscode';
 import { openDomainModel } from '../../src/extension/modelPanels/domainModelPanel';
 import { openFlow } from '../../src/extension/modelPanels/flowPanel';
 import { activePanel } from '../../src/extension/panels/activePanel';
+import { storyItems } from '../../src/extension/panels/annotate';
 import { OVERLAY_PROBLEM } from '../../src/extension/panels/basePanel';
 import { element, escapeHtml } from '../../src/extension/panels/markup';
 import { registerMenuCommands } from '../../src/extension/panels/menuCommands';
 import { contentSecurityPolicy, viewPage } from '../../src/extension/panels/pageTemplate';
 import { RefreshLoop } from '../../src/extension/panels/refreshLoop';
 import { NO_PLAN } from '../../src/extension/panels/showPlan';
+import { parseIconText } from '../../src/workbench/base/iconText';
 import { pageNonce } from '../../src/workbench/base/webviewHtml';
 import { key, texts } from '../dom';
 import { removeFakeHost } from '../fakeHost';
@@ -306,6 +308,12 @@ describe('annotations and plans', () => {
     assert.deepEqual(argsOf(add), ['annotation', 'add', 'step:Sales.ACT_Submit#d1 "Has \\"lines\\"?"', ' -starts with a dash', '--story', 'S-1', '--tag', 'REVIEW', '-f', 'json']);
     assert.equal(h.page.document.querySelector('#statusbar')?.textContent?.includes('Added annotation A7 to .qap/annotations/notes.json'), true);
     assert.equal(view.of('overlays').length, overlaysBefore + 1);
+  });
+
+  test('a story whose id holds an icon mark is listed as that text, and picked as it is', () => {
+    const [item] = storyItems([{ story: '$(zap) S-9', title: 'Odd' }]);
+    assert.deepEqual(parseIconText(item.label), [{ text: '$(zap) S-9' }]);
+    assert.equal(item.story, '$(zap) S-9');
   });
 
   test('an empty note is refused; a cancelled pick adds nothing; a failed add shows its message', async () => {

@@ -49,6 +49,16 @@ describe('notification toasts', () => {
     assert.equal(await error, undefined);
   });
 
+  test('only the three newest toasts show; an older one shows again when a newer one closes', () => {
+    const shown = () => toasts().filter((toast) => !toast.hidden && !toast.classList.contains('closing')).map((toast) => toast.querySelector('.notification-message')!.textContent);
+    const closers = ['one', 'two', 'three', 'four'].map((text) => showNotification('warning', text, ['OK']));
+    assert.deepEqual(shown(), ['two', 'three', 'four']);
+    closers[3].close();
+    assert.deepEqual(shown(), ['one', 'two', 'three']);
+    closers[1].close();
+    assert.deepEqual(shown(), ['one', 'three']);
+  });
+
   test('with buttons: stays; a button gives its label; the close action gives nothing', async () => {
     const first = showNotification('warning', 'Choose', ['Yes', 'No']);
     mock.timers.tick(60000);

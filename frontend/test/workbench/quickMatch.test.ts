@@ -21,6 +21,8 @@ describe('quick-pick matching', () => {
     ['mdo', 'Open Domain Model', false],
     ['sales', 'Customer', false, 'Sales module'],
     ['sales', 'Customer', true, 'Sales module', true],
+    ['zap', '$(symbol-class) \\$(zap) name', true],
+    ['zap', '$(zap) name', false],
     ['cus sal', 'Customer', true, 'Sales', true],
   ];
   for (const [query, label, expected, description, onDescription] of cases) {
@@ -49,6 +51,10 @@ describe('icon marks', () => {
     ['$(sync~spin) Loading', [{ icon: 'sync', spin: true }, { text: ' Loading' }]],
     ['a$(x)b$(y-2)', [{ text: 'a' }, { icon: 'x', spin: false }, { text: 'b' }, { icon: 'y-2', spin: false }]],
     ['$(Capital) $(two words) $() $(x~turn)', [{ text: '$(Capital) $(two words) $() $(x~turn)' }]],
+    // A backslash keeps a mark as text, and only one backslash is taken.
+    ['\\$(zap) kept', [{ text: '$(zap) kept' }]],
+    ['$(bug)\\$(zap~spin) x', [{ icon: 'bug', spin: false }, { text: '$(zap~spin) x' }]],
+    ['a\\\\$(bug)', [{ text: 'a\\$(bug)' }]],
     ['', []],
   ];
   for (const [text, pieces] of cases) {

@@ -1,6 +1,7 @@
 // "Search App Explorer": a quick pick over every openable document and entity of the open
 // projects. Each project's entries are read once and kept until the project changes on disk.
 import * as vscode from 'vscode';
+import { escapeIconMarks } from '../iconMarks';
 import { findProjects } from '../projects';
 import { isErrorRecord } from '../qapRunner';
 import { domainModel, projectTree } from '../queries';
@@ -57,7 +58,7 @@ export class ExplorerSearch {
       pick.hide();
       const { entry, project } = chosen;
       void vscode.commands.executeCommand(entry.open, project, entry.qualifiedName, entry.kind).then(undefined, (failure: unknown) => {
-        void vscode.window.showErrorMessage(failure instanceof Error ? failure.message : String(failure));
+        void vscode.window.showErrorMessage(escapeIconMarks(failure instanceof Error ? failure.message : String(failure)));
       });
     });
     let hidden = false;

@@ -1,5 +1,6 @@
 // The entries of "Search App Explorer" for one project: every openable document of the project
 // tree and every entity of the domain model, each with where it lives.
+import { escapeIconMarks } from '../iconMarks';
 import type { TreeAnswer, TreeNode } from './explorerRows';
 import { nodeKind } from './nodeKinds';
 
@@ -65,5 +66,5 @@ export function searchEntries(tree: TreeAnswer, entities: readonly DomainModelEn
 
 /** The quick-pick label: the kind's icon, then the name. */
 export function searchLabel(found: SearchEntry): string {
-  return `$(${nodeKind(found.kind).icon}) ${found.name}`;
+  return `$(${nodeKind(found.kind).icon}) ${escapeIconMarks(found.name)}`;
 }

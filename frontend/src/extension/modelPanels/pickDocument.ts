@@ -3,6 +3,7 @@
 import * as vscode from 'vscode';
 import { nodeKind } from '../appExplorer/nodeKinds';
 import { showErrorRecord } from '../errorMessages';
+import { escapeIconMarks } from '../iconMarks';
 import { isErrorRecord, type RunContext } from '../qapRunner';
 import { withProject } from '../runContext';
 
@@ -54,7 +55,7 @@ export function pickItems(list: readonly unknown[], icon: IconRule): PickItem[] 
     return [
       { label, kind: vscode.QuickPickItemKind.Separator },
       ...group.map((item) => ({
-        label: String(item.name ?? item.qualifiedName ?? ''),
+        label: escapeIconMarks(String(item.name ?? item.qualifiedName ?? '')),
         description: described(item),
         iconPath: new vscode.ThemeIcon(icon(item)),
         item,

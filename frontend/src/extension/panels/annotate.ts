@@ -2,6 +2,7 @@
 // after another (cancelling any of them adds nothing), then written by qap into .qap/annotations.
 import * as vscode from 'vscode';
 import { referenceText, type ModelRef } from '../../common/references';
+import { escapeIconMarks } from '../iconMarks';
 import { isErrorRecord } from '../qapRunner';
 import { addAnnotation } from '../queries';
 import { withProject } from '../runContext';
@@ -22,11 +23,16 @@ export interface AnnotationPlace {
   added(): Promise<void>;
 }
 
+/** A story to pick: its id shown as it is, and kept as it is. */
+export interface StoryItem extends vscode.QuickPickItem {
+  readonly story: string;
+}
+
 /** Each story once, in plain character order, described by its plan's title (the last plan wins). */
-export function storyItems(plans: readonly unknown[]): vscode.QuickPickItem[] {
+export function storyItems(plans: readonly unknown[]): StoryItem[] {
   const titles = new Map<string, string>();
   for (const plan of planSummaries(plans)) titles.set(plan.story, plan.title);
-  return [...titles.keys()].sort().map((story) => ({ label: story, description: titles.get(story) }));
+  return [...titles.keys()].sort().map((story) => ({ label: escapeIconMarks(story), description: titles.get(story), story }));
 }
 
 async function askStory(title: string, plans: readonly unknown[]): Promise<{ story?: string } | undefined> {
@@ -37,8 +43,8 @@ async function askStory(title: string, plans: readonly unknown[]): Promise<{ sto
     placeHolder: 'Which story is it about?',
   });
   if (!picked || Array.isArray(picked)) return undefined;
-  const { label } = picked as vscode.QuickPickItem;
-  return label === NO_STORY ? {} : { story: label };
+  const { story } = picked as Partial<StoryItem>;
+  return story === undefined ? {} : { story };
 }
 
 async function askTag(title: string): Promise<{ tag?: string } | undefined> {
@@ -64,9 +70,9 @@ export async function annotate(place: AnnotationPlace, ref: ModelRef, label: str
     addAnnotation(run, { ref: referenceText(ref), text: text.trim(), ...story, ...tag }),
   );
   if (isErrorRecord(answer)) {
-    void vscode.window.showErrorMessage(`Could not add the annotation: ${answer.message}`);
+    void vscode.window.showErrorMessage(`Could not add the annotation: ${escapeIconMarks(answer.message)}`);
     return;
   }
-  vscode.window.setStatusBarMessage(`Added annotation ${String(answer.id)} to ${String(answer.file)}`, ANNOTATION_ADDED_MS);
+  vscode.window.setStatusBarMessage(`Added annotation ${escapeIconMarks(String(answer.id))} to ${escapeIconMarks(String(answer.file))}`, ANNOTATION_ADDED_MS);
   await place.added();
 }

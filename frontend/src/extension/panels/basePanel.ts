@@ -6,6 +6,7 @@ import type { Drawing } from '../../common/drawing';
 import { asModelRef, type ModelRef } from '../../common/references';
 import { followDiagramPanel } from '../export/diagramPanels';
 import { DrawingRequests } from '../export/drawingRequests';
+import { escapeIconMarks } from '../iconMarks';
 import { joinPath } from '../paths';
 import { isErrorRecord } from '../qapRunner';
 import { leave, makeActive, type MenuTarget } from './activePanel';
@@ -168,7 +169,7 @@ export abstract class BasePanel implements MenuTarget {
     if (this.disposed) return;
     const lists = await readOverlays(this.context, this.project);
     if (isErrorRecord(lists)) {
-      if (lists.message !== this.overlayProblem) void vscode.window.showWarningMessage(OVERLAY_PROBLEM + lists.message);
+      if (lists.message !== this.overlayProblem) void vscode.window.showWarningMessage(OVERLAY_PROBLEM + escapeIconMarks(lists.message));
       this.overlayProblem = lists.message;
     } else {
       this.overlayProblem = '';

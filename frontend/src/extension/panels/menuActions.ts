@@ -3,6 +3,7 @@
 // (`qapKind`, `qapRefName`, `qapStep`, `qapHint`); the rest says what it opens or belongs to.
 import * as vscode from 'vscode';
 import { asModelRef, referenceText, type ModelRef } from '../../common/references';
+import { escapeIconMarks } from '../iconMarks';
 
 export const COPIED_MS = 3000;
 
@@ -54,7 +55,7 @@ export function annotationLabel(ref: ModelRef, name: string): string {
 
 async function copy(value: string): Promise<void> {
   await vscode.env.clipboard.writeText(value);
-  vscode.window.setStatusBarMessage(`Copied ${value}`, COPIED_MS);
+  vscode.window.setStatusBarMessage(`Copied ${escapeIconMarks(value)}`, COPIED_MS);
 }
 
 export async function runMenuAction(panel: MenuPanel, action: string, context: MenuContext): Promise<void> {

@@ -2,6 +2,7 @@
 // choice, in the plans panel.
 import * as vscode from 'vscode';
 import type { ModelRef } from '../../common/references';
+import { escapeIconMarks } from '../iconMarks';
 import { plansNaming } from './overlays';
 
 export const NO_PLAN = 'No plan names this element.';
@@ -15,11 +16,11 @@ export async function showPlan(project: vscode.Uri, plans: readonly unknown[], r
   let story = naming[0].story;
   if (naming.length > 1) {
     const picked = await vscode.window.showQuickPick(
-      naming.map((plan) => ({ label: plan.story, description: plan.title })),
+      naming.map((plan) => ({ label: escapeIconMarks(plan.story), description: plan.title, story: plan.story })),
       { placeHolder: 'Which plan?' },
     );
     if (!picked || Array.isArray(picked)) return;
-    story = (picked as vscode.QuickPickItem).label;
+    story = (picked as { story: string }).story;
   }
   await vscode.commands.executeCommand('qap.verifyPlan', project, story);
 }

@@ -1,6 +1,7 @@
 // The Mendix Portal account: the login status check, logging in with a personal access token
 // (which qap keeps in the computer's password store) and logging out.
 import * as vscode from 'vscode';
+import { escapeIconMarks } from '../iconMarks';
 import { PORTAL_TOKEN_URL } from '../links';
 import { PROGRESS_AS_NOTIFICATION } from '../progress';
 import { findProjects } from '../projects';
@@ -97,7 +98,7 @@ export function askForToken(): Promise<string | undefined> {
 }
 
 function warnIfVariable(current: LoginStatus | undefined): void {
-  if (current?.token === 'variable') void vscode.window.showWarningMessage(variableWarning(current));
+  if (current?.token === 'variable') void vscode.window.showWarningMessage(escapeIconMarks(variableWarning(current)));
 }
 
 export async function logInToPortal(context: vscode.ExtensionContext): Promise<void> {
@@ -116,11 +117,11 @@ export async function logInToPortal(context: vscode.ExtensionContext): Promise<v
     );
     const current = await checkLogin(context);
     const { text, warn } = loginMessage(answer);
-    if (warn) void vscode.window.showWarningMessage(text);
-    else void vscode.window.showInformationMessage(text);
+    if (warn) void vscode.window.showWarningMessage(escapeIconMarks(text));
+    else void vscode.window.showInformationMessage(escapeIconMarks(text));
     warnIfVariable(current);
   } catch (failure) {
-    void vscode.window.showErrorMessage(`Could not log in: ${messageOf(failure)}`);
+    void vscode.window.showErrorMessage(`Could not log in: ${escapeIconMarks(messageOf(failure))}`);
   }
 }
 
@@ -143,10 +144,10 @@ export async function logOutOfPortal(context: vscode.ExtensionContext): Promise<
   try {
     const answer = await logOut({ qap, korvane: '' });
     const current = await checkLogin(context);
-    void vscode.window.showInformationMessage(answerLines(answer).join(' '));
+    void vscode.window.showInformationMessage(escapeIconMarks(answerLines(answer).join(' ')));
     warnIfVariable(current);
   } catch (failure) {
-    void vscode.window.showErrorMessage(`Could not log out: ${messageOf(failure)}`);
+    void vscode.window.showErrorMessage(`Could not log out: ${escapeIconMarks(messageOf(failure))}`);
   }
 }
 

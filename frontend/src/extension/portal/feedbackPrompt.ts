@@ -1,6 +1,7 @@
 // Reading one feedback item with its files, and "Copy Fix Prompt for AI", which puts a prompt for
 // an AI coding assistant on the clipboard.
 import * as vscode from 'vscode';
+import { escapeIconMarks } from '../iconMarks';
 import { PROGRESS_IN_WINDOW } from '../progress';
 import { isErrorRecord, type ErrorRecord } from '../qapRunner';
 import { feedbackItem } from '../queries';
@@ -25,10 +26,10 @@ export async function copyFeedbackPrompt(context: vscode.ExtensionContext, proje
     readFeedbackItem(context, project, itemId),
   );
   if (isErrorRecord(item)) {
-    void vscode.window.showErrorMessage(`Could not read the feedback item: ${item.message}`);
+    void vscode.window.showErrorMessage(`Could not read the feedback item: ${escapeIconMarks(item.message)}`);
     return;
   }
   await vscode.env.clipboard.writeText(fixPrompt(project.fsPath, qap, item));
   const reference = present(item.displayId) ? item.displayId : itemId;
-  void vscode.window.showInformationMessage(`Copied a prompt for feedback item ${reference}. Paste it into Claude Code to have it handled.`);
+  void vscode.window.showInformationMessage(`Copied a prompt for feedback item ${escapeIconMarks(String(reference))}. Paste it into Claude Code to have it handled.`);
 }

@@ -1,6 +1,7 @@
 // What the board view asks of its panel beyond reading: a story's detail, changes to stories and
 // epics (queued, one at a time), and opening a story's page in the Portal.
 import * as vscode from 'vscode';
+import { escapeIconMarks } from '../iconMarks';
 import { isErrorRecord, type ErrorRecord, type RunContext } from '../qapRunner';
 import { changeEpic, changeStory, createEpic, createStory, deleteEpic, story, type EpicAnswer } from '../queries';
 import { withProject } from '../runContext';
@@ -136,7 +137,7 @@ export class BoardChanges {
   }
 
   private failed(words: string, message: string): void {
-    void vscode.window.showErrorMessage(`Could not ${words}: ${message}`);
+    void vscode.window.showErrorMessage(`Could not ${words}: ${escapeIconMarks(message)}`);
     this.panel.post({ type: 'notice', message: `Could not ${words}.` });
   }
 

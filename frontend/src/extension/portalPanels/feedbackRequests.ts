@@ -4,6 +4,7 @@
 // inside the project's feedback files folder and https addresses are opened.
 import * as vscode from 'vscode';
 import { screenshotFile, type FeedbackItem } from '../../common/feedbackItem';
+import { escapeIconMarks } from '../iconMarks';
 import { openPage } from '../modelPanels/pagePanel';
 import { isInsideFolder } from '../paths';
 import type { ViewMessage } from '../panels/basePanel';
@@ -106,6 +107,6 @@ async function openFile(host: FeedbackHost, path: string): Promise<void> {
     await vscode.commands.executeCommand('vscode.open', vscode.Uri.file(path));
   } catch (failure) {
     // The host refuses a link that leads out of its data folder, among others; it says why.
-    void vscode.window.showErrorMessage(failure instanceof Error ? failure.message : String(failure));
+    void vscode.window.showErrorMessage(escapeIconMarks(failure instanceof Error ? failure.message : String(failure)));
   }
 }

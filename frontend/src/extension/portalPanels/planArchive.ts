@@ -1,6 +1,7 @@
 // Archiving a plan from the plans view: qap moves it to .qap/plans/archive. A plan with items
 // still to do is archived only when the user says so, with --force.
 import * as vscode from 'vscode';
+import { escapeIconMarks } from '../iconMarks';
 import { isErrorRecord } from '../qapRunner';
 import { archivePlan } from '../queries';
 import { withProject } from '../runContext';
@@ -33,7 +34,7 @@ export async function archiveFromView(panel: ArchivingPanel, story: string): Pro
   if (choice !== button) return;
   const outcome = await withProject(panel.context, panel.project, (run) => archivePlan(run, story, !complete));
   if (isErrorRecord(outcome)) {
-    void vscode.window.showErrorMessage(`Could not archive ${story}: ${outcome.message}`);
+    void vscode.window.showErrorMessage(`Could not archive ${escapeIconMarks(story)}: ${escapeIconMarks(outcome.message)}`);
     return;
   }
   panel.selected = { story, archived: true };

@@ -3,6 +3,7 @@
 // dialog writes nothing. Passwords reach qap on its standard input only, and live nowhere else.
 import * as vscode from 'vscode';
 import { demoUsersByName } from '../../common/demoUsers';
+import { escapeIconMarks } from '../iconMarks';
 import { addDemoUser as addQuery, changeDemoUserPassword as passwordQuery, changeDemoUserRoles as rolesQuery, deleteDemoUser } from '../queries';
 import { queueAppChange, type AppEditablePanel } from './appChanges';
 import { generatePassword } from './password';
@@ -41,10 +42,10 @@ export function passwordProblem(input: string): string | undefined {
 /** The ticked user roles in the app's order; undefined when dismissed or when none is ticked. */
 export async function chooseUserRoles(app: unknown, title: string, held: readonly string[]): Promise<string[] | undefined> {
   const names = userRoleNames(app);
-  const items = names.map((label) => ({ label, picked: held.includes(label) }));
+  const items = names.map((name) => ({ label: escapeIconMarks(name), picked: held.includes(name), name }));
   const picked = await vscode.window.showQuickPick(items, { title, placeHolder: 'The user roles of the demo user', canPickMany: true });
   if (!picked) return undefined;
-  const ticked = new Set((picked as readonly { label: string }[]).map((item) => item.label));
+  const ticked = new Set((picked as readonly { name: string }[]).map((item) => item.name));
   if (!ticked.size) {
     void vscode.window.showWarningMessage(NEEDS_A_ROLE);
     return undefined;

@@ -3,9 +3,9 @@
 // and everything joined to it; a click on a pill keeps it lit.
 import { select } from 'd3-selection';
 import { DiagramFrame, type Layer } from '../shared/diagramFrame';
-import { measureText } from '../shared/textMeasure';
+import { fitText, measureText } from '../shared/textMeasure';
 import { reachText, userRoleReach, userRoleSummary, type AppSecurity, type ModuleGroup, type ModuleRoleInfo } from './appData';
-import { layOutLanes, linkPath, PILL_HEIGHT, pillText, type LaneModule, type LanePill, type LaneRow, type Lanes } from './lanesLayout';
+import { layOutLanes, linkPath, NAME_WIDTH, PILL_HEIGHT, pillText, type LaneModule, type LanePill, type LaneRow, type Lanes } from './lanesLayout';
 
 export type LaneTarget = { readonly kind: 'user'; readonly name: string } | { readonly kind: 'role'; readonly name: string };
 
@@ -36,6 +36,18 @@ function measure(text: string, bold: boolean): number {
     widths.set(key, width);
   }
   return width;
+}
+
+const fitted = new Map<string, string>();
+/** A name as drawn: cut to the room the layout gives names, once per text and weight. */
+function shown(text: string, bold: boolean): string {
+  const key = `${bold ? 'b' : 'n'}${text}`;
+  let drawn = fitted.get(key);
+  if (drawn === undefined) {
+    drawn = fitText(text, NAME_WIDTH, bold);
+    fitted.set(key, drawn);
+  }
+  return drawn;
 }
 
 export class LanesDrawing {
@@ -108,12 +120,14 @@ export class LanesDrawing {
         group.append('rect').attr('class', 'box').attr('rx', 4);
         group.append('text').attr('class', 'module-name');
         group.append('text').attr('class', 'origin');
+        group.append('title');
         return group;
       })
       .attr('class', (module) => `lane-module ${module.group.origin}`)
       .attr('transform', (module) => `translate(${lanes.moduleX},${module.y})`);
     modules.select('rect.box').attr('width', lanes.moduleWidth).attr('height', (module) => module.height);
-    modules.select('text.module-name').attr('x', 8).attr('y', HEAD / 2).text((module) => module.group.module);
+    modules.select('text.module-name').attr('x', 8).attr('y', HEAD / 2).text((module) => shown(module.group.module, true));
+    modules.select(':scope > title').text((module) => module.group.module);
     modules
       .select('text.origin')
       .attr('x', lanes.moduleWidth - 8)
@@ -139,7 +153,7 @@ export class LanesDrawing {
       .attr('transform', (row, index) => `translate(0,${HEAD + index * ROW_HEIGHT})`);
     rows.select('rect.hit').attr('width', lanes.moduleWidth).attr('height', ROW_HEIGHT);
     rows.select('circle.port').attr('cx', 0).attr('cy', ROW_HEIGHT / 2);
-    rows.select('text.role-name').attr('x', 12).attr('y', ROW_HEIGHT / 2).text((row) => row.role.name);
+    rows.select('text.role-name').attr('x', 12).attr('y', ROW_HEIGHT / 2).text((row) => shown(row.role.name, false));
     rows
       .select('text.note')
       .attr('x', lanes.moduleWidth - 8)
@@ -191,7 +205,7 @@ export class LanesDrawing {
       .attr('width', lanes.pillWidth)
       .attr('height', PILL_HEIGHT)
       .attr('rx', PILL_HEIGHT / 2);
-    pills.select('text.user-name').attr('x', 14).attr('y', PILL_HEIGHT / 2).text((pill) => pillText(pill.role));
+    pills.select('text.user-name').attr('x', 14).attr('y', PILL_HEIGHT / 2).text((pill) => pillText({ ...pill.role, name: shown(pill.role.name, true) }));
     pills.select('circle.port').attr('cx', lanes.pillWidth).attr('cy', PILL_HEIGHT / 2);
     pills.select('title').text((pill) => userRoleSummary(app, pill.role));
     pills

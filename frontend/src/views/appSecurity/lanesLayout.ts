@@ -18,6 +18,9 @@ const COUNTS_ROOM = 90;
 
 export type Measure = (text: string, bold: boolean) => number;
 
+/** The most a name takes in the drawing; a longer one is drawn cut (see `fitText`). */
+export const NAME_WIDTH = 320;
+
 export interface LaneRow {
   readonly role: ModuleRoleInfo;
   readonly y: number;
@@ -75,8 +78,10 @@ export function placePills(wanted: readonly number[], bottom: number): number[] 
   return placed;
 }
 
-export function layOutLanes(app: AppSecurity, groups: readonly ModuleGroup[], measure: Measure): Lanes {
-  const pillWidth = Math.max(120, ...app.userRoles.map((role) => measure(pillText(role), true) + 36));
+export function layOutLanes(app: AppSecurity, groups: readonly ModuleGroup[], measureName: Measure): Lanes {
+  const measure: Measure = (text, bold) => Math.min(NAME_WIDTH, measureName(text, bold));
+  // The star of a manager stays whole beside a cut name.
+  const pillWidth = Math.max(120, ...app.userRoles.map((role) => measure(role.name, true) + (role.manageAll ? measureName(' ★', true) : 0) + 36));
   const moduleX = pillWidth + COLUMN_GAP;
   const moduleWidth = Math.max(
     180,

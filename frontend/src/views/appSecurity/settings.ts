@@ -1,6 +1,6 @@
 // The settings: security level, strict mode, demo users, guest access with its user role, the
 // administrator's user role, and the table of demo users with their buttons.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import { levelOf, type AppSecurity } from './appData';
 
 export interface SettingsInput {
@@ -144,7 +144,7 @@ function demoUserTable(
       button.addEventListener('click', () => handlers.demoUser(type, user.name));
       actions.append(button);
     }
-    row.append(element('td', '', user.name), element('td', '', user.roles.join(', ')), actions);
+    row.append(nameElement('td', '', user.name), nameElement('td', '', user.roles.join(', ')), actions);
     body.append(row);
   }
   table.append(body);

@@ -1,7 +1,7 @@
 // The story cards. Each is built once per content and kept by story id, so that a redraw only
 // moves cards between columns and changes their classes; the level on the facts line shows only
 // at All, by the hidden attribute.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import { levelText } from './levels';
 import { typeClass, type Story } from './model';
 
@@ -21,7 +21,7 @@ function buildCard(story: Story): HTMLElement {
   card.dataset.id = story.storyId;
   const top = element('div', 'card-top');
   top.append(element('span', `story-type ${kind}`, kind === 'bug' ? 'Bug' : 'Feature'), element('span', 'story-id', story.storyId));
-  card.append(top, element('div', 'card-title', story.title));
+  card.append(top, nameElement('div', 'card-title', story.title, 'lines'));
 
   const facts = element('div', 'card-facts dim');
   const level = element('span', 'card-level', levelText(story));

@@ -29,7 +29,7 @@ const NEAR_END = 400;
 function buildColumn(): ColumnParts {
   const section = element('section', 'column');
   const header = element('header', 'column-header');
-  const name = element('span', 'column-name');
+  const name = element('span', 'column-name cut');
   const count = element('span', 'count');
   header.append(name, count);
   const cards = element('div', 'cards');
@@ -96,6 +96,7 @@ export class ColumnsView {
     // Stories without a status have no status to take on a drop.
     parts.section.dataset.drop = column.unknown && column.name === NO_STATUS ? 'false' : 'true';
     parts.name.textContent = column.name;
+    parts.name.title = column.name;
     parts.count.textContent = String(column.stories.length);
     if (column.points > 0) parts.header.title = `${column.points} points`;
     else parts.header.removeAttribute('title');

@@ -1,6 +1,6 @@
 // The details of an epic: its numbers, its name and objective with Save (only what changed),
 // and Delete, which the host asks about first.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import { collectEpicChange, isEmptyChange, type EpicChange } from './changes';
 import { actions, button, field, textArea, textBox } from './fields';
 import type { Epic } from './model';
@@ -30,7 +30,7 @@ export function epicDetails(epic: Epic | undefined, act: EpicActions): Node[] {
   const remove = button('Delete…', 'danger');
   remove.addEventListener('click', () => act.deleteEpic(epic.epicId, epic.name));
   return [
-    element('h2', '', epic.name),
+    nameElement('h2', '', epic.name, 'lines'),
     element('p', 'dim', `${epic.numberOfStories} stories · ${epic.numberOfStoryPoints} points · ${epic.epicId}`),
     field('Name', name),
     field('Objective', objective),

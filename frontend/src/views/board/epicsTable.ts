@@ -1,7 +1,7 @@
 // The Epics tab: the count line, the table of epics and the note on what the Portal tells about
 // them. The table is built when the epics change; searching and selecting only hide rows and
 // move the "selected" class.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import type { Epic } from './model';
 import { epicMatches } from './search';
 
@@ -17,7 +17,7 @@ function epicRow(epic: Epic, select: (id: string) => void): HTMLTableRowElement 
   row.tabIndex = 0;
   row.dataset.id = epic.epicId;
   const name = element('td');
-  name.append(element('strong', '', epic.name), element('div', 'dim small', epic.epicId));
+  name.append(nameElement('strong', '', epic.name, 'lines'), element('div', 'dim small', epic.epicId));
   row.append(name, cell(epic.objective, 'objective'), cell(String(epic.numberOfStories), 'number'), cell(String(epic.numberOfStoryPoints), 'number'));
   row.addEventListener('click', () => select(epic.epicId));
   row.addEventListener('keydown', (event) => {

@@ -1,6 +1,6 @@
 // The details of a story: its fields with Save, which sends only what changed, its tasks with a
 // box to add one, and a way to its page in the Portal.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import { collectStoryChange, isEmptyChange, isStoryType, type StoryChange } from './changes';
 import { sameStatus } from './columns';
 import { actions, button, choice, field, fieldRow, onEnter, pointsBox, textArea, textBox, type Option } from './fields';
@@ -50,7 +50,7 @@ function taskList(tasks: readonly Task[] | undefined): HTMLElement {
   const list = element('ul', 'task-list');
   for (const task of tasks) {
     const item = element('li', task.isDone ? 'done' : '');
-    item.append(element('span', 'task-mark', task.isDone ? '✓' : '○'), element('span', 'task-title', task.title));
+    item.append(element('span', 'task-mark', task.isDone ? '✓' : '○'), nameElement('span', 'task-title', task.title, 'lines'));
     list.append(item);
   }
   return list;

@@ -1,6 +1,6 @@
 // The sections every kind of document may have: its documentation, properties, parameters,
 // access and the other documents it uses.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import type { ModelDocument } from './documentModel';
 import { linkButton, type FollowLink } from './linkButton';
 import { propertyLink, usedLinks } from './links';
@@ -14,7 +14,7 @@ export function section(heading: string, rows: readonly HTMLElement[]): HTMLElem
 /** A row of a dim name and a value (a text or an element). */
 export function nameValueRow(name: string, value: string | HTMLElement): HTMLElement {
   const row = element('div', 'property');
-  row.append(element('span', 'dim', name), typeof value === 'string' ? element('span', 'value', value) : value);
+  row.append(nameElement('span', 'dim', name), typeof value === 'string' ? element('span', 'value', value) : value);
   return row;
 }
 

@@ -17,7 +17,16 @@ export function priorityClass(priority: string): string {
 export function priorityBadge(item: FeedbackItem): HTMLElement | null {
   if (!present(item.priority)) return null;
   const text = priorityText(item);
-  return element('span', `priority ${priorityClass(text)}`, text);
+  const badge = element('span', `priority ${priorityClass(text)}`, text);
+  badge.title = text;
+  return badge;
+}
+
+/** A badge of a text from the Portal, whose tooltip holds all of it when the badge cuts it. */
+function tagBadge(text: string): HTMLElement {
+  const badge = element('span', 'tag', text);
+  badge.title = text;
+  return badge;
 }
 
 /** The priority, the kind of feedback and each tag. */
@@ -26,10 +35,10 @@ export function itemBadges(item: FeedbackItem): HTMLElement[] {
   const priority = priorityBadge(item);
   if (priority) badges.push(priority);
   const kind = textOf(item.issueType);
-  if (kind !== '') badges.push(element('span', 'tag', kind));
+  if (kind !== '') badges.push(tagBadge(kind));
   for (const tag of Array.isArray(item.tags) ? item.tags : []) {
     const label = textOf((tag as { label?: unknown } | null)?.label);
-    if (label !== '') badges.push(element('span', 'tag', label));
+    if (label !== '') badges.push(tagBadge(label));
   }
   return badges;
 }

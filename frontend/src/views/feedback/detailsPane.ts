@@ -2,7 +2,7 @@
 // user's text, the screenshot and attachments once the item is fetched, the facts, and the last
 // failure for it. Drawn again as a whole; it is one item.
 import { itemTitle, screenshotFile, type FeedbackItem } from '../../common/feedbackItem';
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import type { PostMessage } from '../shared/viewApi';
 import { itemBadges } from './badges';
 import { factList } from './facts';
@@ -93,7 +93,7 @@ export function drawDetails(pane: HTMLElement, model: DetailsModel, act: Details
   const parts: HTMLElement[] = [close];
   if (!model.inList) parts.push(element('p', 'dim', 'This item is not in the list.'));
   if (model.inList || fetched) {
-    parts.push(element('h2', '', itemTitle(item)));
+    parts.push(nameElement('h2', '', itemTitle(item), 'lines'));
     const badges = itemBadges(item);
     if (badges.length > 0) {
       const row = element('div', 'badges');

@@ -1,6 +1,6 @@
 // The facts of an item under "Details": who sent it, when, from where and with what.
 import type { FeedbackItem } from '../../common/feedbackItem';
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import type { PostMessage } from '../shared/viewApi';
 import { shownDate } from './dates';
 import { textOf } from './filters';
@@ -34,13 +34,14 @@ export function factList(item: FeedbackItem, post: PostMessage): HTMLElement | n
   if (facts.length === 0) return null;
   const list = element('dl', 'facts');
   for (const [caption, value] of facts) {
+    // Every value comes from the app's user: each is cut to a few lines.
     const shown = element('dd');
     if (caption === 'Environment') {
-      const link = element('button', 'link', value);
+      const link = nameElement('button', 'link', value, 'lines');
       link.addEventListener('click', () => post({ type: 'openUrl', url: value }));
       shown.append(link);
     } else {
-      shown.textContent = value;
+      shown.append(nameElement('div', '', value, 'lines'));
     }
     list.append(element('dt', '', caption), shown);
   }

@@ -2,7 +2,7 @@
 // holds the page); filtering, selecting and closing only change `hidden` and classes, and a
 // changed item replaces its own row.
 import { present, type FeedbackItem } from '../../common/feedbackItem';
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import { SlicedWork } from '../shared/slices';
 import { priorityBadge } from './badges';
 import { shownDate } from './dates';
@@ -30,10 +30,13 @@ export function subjectText(item: FeedbackItem): string {
 
 function cells(item: FeedbackItem): HTMLElement[] {
   const number = element('td', 'number dim', present(item.displayId) ? `#${textOf(item.displayId)}` : '');
-  const subject = element('td', 'subject', subjectText(item));
+  // Subjects, senders and pages come from the app's users: each is cut to a few lines.
+  const subject = element('td', 'subject');
+  subject.append(nameElement('div', '', subjectText(item), 'lines'));
   const sender = textOf(item.submitterDisplayName).trim();
-  if (sender !== '') subject.append(element('div', 'dim small', sender));
-  const page = element('td', 'dim', textOf(item.page) || textOf(item.pageName));
+  if (sender !== '') subject.append(nameElement('div', 'dim small', sender, 'lines'));
+  const page = element('td', 'dim');
+  page.append(nameElement('div', '', textOf(item.page) || textOf(item.pageName), 'lines'));
   const priority = element('td');
   const badge = priorityBadge(item);
   if (badge) priority.append(badge);

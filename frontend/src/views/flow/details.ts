@@ -1,7 +1,7 @@
 // The details pane: the selected step with its values, entities and MDL, or without a selection
 // the flow itself with its parameters, the flows it calls and the entities it uses. Headings whose
 // list would be empty are left out.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import type { MovedTest } from '../overlay/badges';
 import type { OverlayLayer } from '../overlay/overlayLayer';
 import { activityCaption } from './activities';
@@ -56,7 +56,7 @@ function stepDetails(flow: FlowDocument, step: FlowStep, { overlay, moved, actio
   close.type = 'button';
   close.setAttribute('aria-label', 'Close');
   close.addEventListener('click', () => actions.clearSelection());
-  const parts: HTMLElement[] = [close, element('h2', '', step.summary)];
+  const parts: HTMLElement[] = [close, nameElement('h2', '', step.summary, 'lines')];
   const caption = activityCaption(step.activity);
   if (caption) parts.push(element('p', 'dim', caption));
   if (step.disabled) parts.push(element('p', 'dim', 'Disabled in Studio Pro'));
@@ -73,7 +73,7 @@ function stepDetails(flow: FlowDocument, step: FlowStep, { overlay, moved, actio
 }
 
 function flowDetails(flow: FlowDocument, { overlay, actions }: DetailsContext): HTMLElement[] {
-  const parts: HTMLElement[] = [element('h2', '', flow.name), element('p', 'dim', flow.qualifiedName)];
+  const parts: HTMLElement[] = [nameElement('h2', '', flow.name, 'lines'), element('p', 'dim', flow.qualifiedName)];
   if (flow.documentation) parts.push(element('p', 'doc', flow.documentation));
   parts.push(...overlay.section(flowRef(flow), flow.name));
   if (flow.parameters.length) {
@@ -91,7 +91,7 @@ function flowDetails(flow: FlowDocument, { overlay, actions }: DetailsContext): 
 /** A dim name over its value, line breaks kept. */
 function valueRow(row: Value): HTMLElement {
   const item = element('div', 'attribute');
-  item.append(element('div', 'dim', row.name), element('div', 'value', row.value));
+  item.append(nameElement('div', 'dim', row.name), element('div', 'value', row.value));
   return item;
 }
 

@@ -1,7 +1,7 @@
 // The details pane: the selected widget (what it is, its layout, what it opens and uses, its
 // settings and MDL), or with nothing selected the document itself. Headings of empty lists are
 // left out.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import { kindLabel, type PageDocument, type Property, type Target, type Widget } from './pageModel';
 import { countWidgets, everyWidget, openedLists, usedEntities, type OpenedLists } from './widgetIndex';
 import { widgetLabel } from './widgetTypes';
@@ -31,7 +31,7 @@ export function widgetDetails(widget: Widget, handlers: DetailsHandlers): HTMLEl
   close.type = 'button';
   close.setAttribute('aria-label', 'Close');
   close.addEventListener('click', () => handlers.close());
-  const parts: HTMLElement[] = [close, element('h2', '', widget.name ?? label)];
+  const parts: HTMLElement[] = [close, nameElement('h2', '', widget.name ?? label, 'lines')];
   parts.push(element('p', 'dim', widget.widgetId ? `${label} (${widget.widgetId})` : label));
   if (widget.around) parts.push(...section('Part of layout', [link(widget.around, () => handlers.openLayout(widget.around!))]));
   if (widget.partial) parts.push(element('p', 'dim', PARTIAL_NOTE));
@@ -44,7 +44,7 @@ export function widgetDetails(widget: Widget, handlers: DetailsHandlers): HTMLEl
 
 /** With nothing selected; `overlay` is the plans and annotations section of a page. */
 export function documentDetails(page: PageDocument, overlay: readonly HTMLElement[], handlers: DetailsHandlers): HTMLElement[] {
-  const parts: HTMLElement[] = [element('h2', '', page.name), element('p', 'dim', `${kindLabel(page.kind)} ${page.qualifiedName}`)];
+  const parts: HTMLElement[] = [nameElement('h2', '', page.name, 'lines'), element('p', 'dim', `${kindLabel(page.kind)} ${page.qualifiedName}`)];
   if (page.documentation) parts.push(element('p', 'doc', page.documentation));
   parts.push(...overlay);
   if (page.layout) {
@@ -103,7 +103,7 @@ function section(heading: string, rows: readonly HTMLElement[]): HTMLElement[] {
 
 function propertyRow(property: Property): HTMLElement {
   const made = element('div', 'attribute');
-  made.append(element('div', 'dim', property.name), element('div', 'value', property.value));
+  made.append(nameElement('div', 'dim', property.name), element('div', 'value', property.value));
   return made;
 }
 

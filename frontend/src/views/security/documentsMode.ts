@@ -1,6 +1,6 @@
 // Documents mode: the module list on the left and, for the chosen module, the matrix of its
 // pages, microflows and nanoflows against its module roles, with a check box per cell.
-import { element } from '../shared/dom';
+import { element, nameElement } from '../shared/dom';
 import { measureText, widestText } from '../shared/textMeasure';
 import { fixColumns, tableSpacer, WindowedRows, type WindowedRow } from '../shared/windowedRows';
 import { documentPasses, KIND_ORDER, moduleCounts, shownOf, withoutAccess, type Filters } from './filters';
@@ -123,7 +123,7 @@ function moduleItem(module: SecuredModule, selected: boolean, filters: Filters, 
   item.setAttribute('aria-selected', String(selected));
   item.dataset.module = module.module;
   item.title = `${module.roles.length} module roles`;
-  item.append(element('span', 'module-name', module.module), element('span', 'dim', ` ${shownOf(counts.shown, counts.total)}`));
+  item.append(nameElement('span', 'module-name', module.module), element('span', 'dim', ` ${shownOf(counts.shown, counts.total)}`));
   if (counts.noAccess > 0) {
     const badge = element('span', 'no-access-badge', `${counts.noAccess} no access`);
     badge.title = `${counts.noAccess} of these pages and flows no role of ${module.module} may use`;

@@ -78,7 +78,9 @@ export function rulesTable(input: RulesTableInput): HTMLElement {
   corner.title = 'Documentation and XPath captions of access rules are not shown: korvane does not give them.';
   head.append(corner);
   for (const role of roles) {
-    const cell = element('th', `role-head${rulesOf(entity.rules, role.qualifiedName).length ? '' : ' none'}`, role.name);
+    const cell = element('th', `role-head${rulesOf(entity.rules, role.qualifiedName).length ? '' : ' none'}`);
+    // Its title gives the whole qualified name; the name itself is cut to the column.
+    cell.append(element('div', 'cut', role.name));
     if (role.qualifiedName === input.chosenRole) cell.classList.add('chosen');
     cell.dataset.role = role.qualifiedName;
     cell.title = role.qualifiedName;

@@ -13,3 +13,15 @@ export function element<K extends keyof HTMLElementTagNameMap>(tag: K, classes =
   if (text) made.textContent = text;
   return made;
 }
+
+/**
+ * A name cut with an ellipsis where its place is too narrow, with the whole name as its tooltip:
+ * names from the project and the Portal can be thousands of characters long. On one line (the
+ * `cut` rule), or with `lines`, wrapped to at most three (the `clamp` rule).
+ */
+export function nameElement<K extends keyof HTMLElementTagNameMap>(tag: K, classes: string, name: string, fit: 'line' | 'lines' = 'line'): HTMLElementTagNameMap[K] {
+  const rule = fit === 'line' ? 'cut' : 'clamp';
+  const made = element(tag, classes ? `${classes} ${rule}` : rule, name);
+  made.title = name;
+  return made;
+}

@@ -42,3 +42,22 @@ export function widestText(texts: readonly string[], bold = false, sample = 40):
   const longest = texts.length <= sample ? texts : [...texts].sort((a, b) => b.length - a.length).slice(0, sample);
   return longest.reduce((widest, text) => Math.max(widest, measureText(text, bold)), 0);
 }
+
+/**
+ * The text as a diagram draws it in at most `width` pixels: whole when it fits, else cut with
+ * "…". A name from the project can be thousands of characters long, and a box as wide as that
+ * would shrink the whole drawing when it is fitted. Never cuts a character in two.
+ */
+export function fitText(text: string, width: number, bold = false, size = 12): string {
+  if (measureText(text, bold, size) <= width) return text;
+  const characters = Array.from(text);
+  // The longest head that fits beside the ellipsis; width grows with length.
+  let low = 0;
+  let high = characters.length;
+  while (low < high) {
+    const middle = Math.ceil((low + high) / 2);
+    if (measureText(`${characters.slice(0, middle).join('')}…`, bold, size) <= width) low = middle;
+    else high = middle - 1;
+  }
+  return `${characters.slice(0, low).join('').trimEnd()}…`;
+}

@@ -6,10 +6,13 @@ export function queryWords(value: string): string[] {
   return trimmed ? trimmed.split(/\s+/) : [];
 }
 
-/** The text that the query searches: label, a space and maybe the description, without icon marks. */
+/**
+ * The text that the query searches: label, a space and maybe the description, without icon marks;
+ * a mark kept as text by a backslash before it is searched as the text it shows.
+ */
 export function searchText(label: string, description: string | undefined, matchOnDescription: boolean): string {
   const text = `${label} ${matchOnDescription ? (description ?? '') : ''}`;
-  return text.toLowerCase().replace(/\$\([^)]*\)/g, '');
+  return text.toLowerCase().replace(/(\\)?\$\([^)]*\)/g, (mark, escaped?: string) => (escaped ? mark.slice(1) : ''));
 }
 
 function occursInOrder(word: string, text: string): boolean {

@@ -11,6 +11,13 @@ export type NotificationPromise = Promise<string | undefined> & { close(): void 
 const CLOSE_AFTER_MS = 8000;
 const ERROR_CLOSE_AFTER_MS = 15000;
 const FADE_MS = 150;
+/** As in VS Code, only the newest toasts show; an older one shows again as newer ones close. */
+const SHOWN_TOASTS = 3;
+
+function showNewest(area: HTMLElement): void {
+  const open = [...area.children].filter((toast) => !toast.classList.contains('closing')) as HTMLElement[];
+  open.forEach((toast, index) => (toast.hidden = index < open.length - SHOWN_TOASTS));
+}
 
 /**
  * Shows a toast. The promise gives the label of the button pressed, or nothing when the toast was
@@ -34,6 +41,7 @@ export function showNotification(
     if (timer !== undefined) clearTimeout(timer);
     toast.classList.add('closing');
     setTimeout(() => toast.remove(), FADE_MS);
+    if (toast.parentElement) showNewest(toast.parentElement);
     settle(label);
   };
 
@@ -60,7 +68,9 @@ export function showNotification(
     );
   }
   if (progress) toast.append(el('div.progress-bit.busy'));
-  workbenchParts().notifications.append(toast);
+  const area = workbenchParts().notifications;
+  area.append(toast);
+  showNewest(area);
 
   if (!buttons.length && !progress) {
     timer = setTimeout(() => close(), kind === 'error' ? ERROR_CLOSE_AFTER_MS : CLOSE_AFTER_MS);

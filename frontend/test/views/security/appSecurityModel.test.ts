@@ -13,7 +13,7 @@ import {
   shownGroups,
   userRoleSummary,
 } from '../../../src/views/appSecurity/appData';
-import { layOutLanes, placePills } from '../../../src/views/appSecurity/lanesLayout';
+import { layOutLanes, NAME_WIDTH, placePills } from '../../../src/views/appSecurity/lanesLayout';
 
 const moduleRole = (module: string, name: string, reach: Partial<Record<'pages' | 'microflows' | 'entities', string[]>> = {}) => ({
   qualifiedName: `${module}.${name}`,
@@ -152,5 +152,19 @@ describe('the lanes', () => {
     );
     assert.equal(lanes.width, lanes.barsX + 160 + 90);
     assert.equal(lanes.height, bottom + 13);
+  });
+
+  test('a name of thousands of characters takes no more room than any long name, a manager keeping the star', () => {
+    const long = 'x'.repeat(10000);
+    const data = sampleApp();
+    data.userRoles[0].name = long;
+    data.moduleRoles.push(moduleRole('Sales', long));
+    data.modules.push({ name: long, origin: 'own' });
+    data.moduleRoles.push(moduleRole(long, 'User'));
+    const app = readAppSecurity(data);
+    const groups = shownGroups(app, { search: '', ownOnly: true, onlyGaps: false });
+    const lanes = layOutLanes(app, groups, (text: string) => text.length * 10);
+    assert.equal(lanes.pillWidth, NAME_WIDTH + ' ★'.length * 10 + 36);
+    assert.equal(lanes.moduleWidth, NAME_WIDTH + 122);
   });
 });

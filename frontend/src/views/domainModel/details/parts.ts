@@ -1,6 +1,6 @@
 // The pieces every details section is made of: the header with its close and focus buttons,
 // headings that are left out when nothing follows them, and link buttons.
-import { element } from '../../shared/dom';
+import { element, nameElement } from '../../shared/dom';
 
 export interface HeaderParts {
   readonly name: string;
@@ -19,7 +19,7 @@ export function header(parts: HeaderParts): HTMLElement[] {
   if (parts.closeTooltip) close.title = 'Close';
   close.setAttribute('aria-label', 'Close details');
   close.addEventListener('click', parts.close);
-  const out: HTMLElement[] = [close, element('h2', '', parts.name), element('p', 'dim', parts.dim)];
+  const out: HTMLElement[] = [close, nameElement('h2', '', parts.name, 'lines'), element('p', 'dim', parts.dim)];
   if (parts.documentation) out.push(element('p', 'doc', parts.documentation));
   if (parts.focus) {
     const { focused, toggle } = parts.focus;
