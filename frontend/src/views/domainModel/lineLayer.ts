@@ -10,7 +10,8 @@ import { labelLine } from './lineLabels';
 export class LineLayer {
   private readonly groups = new Map<string, SVGGElement>();
   /** Each drawn line's paths with the outline they were last given. */
-  private paths: { line: Line; paths: SVGPathElement[]; d: string }[] = [];
+  private paths: DrawnPaths[] = [];
+  private readonly pathsById = new Map<string, DrawnPaths>();
   private readonly labelTexts = new Map<string, SVGTextElement[]>();
   private lines: readonly Line[] = [];
 
@@ -19,6 +20,11 @@ export class LineLayer {
     readonly labelsLayer: Layer,
     private readonly handlers: LineHandlers<Line>,
   ) {}
+
+  /** Whether any label is drawn. */
+  get hasLabels(): boolean {
+    return this.labelTexts.size > 0;
+  }
 
   get drawn(): readonly Line[] {
     return this.lines;
@@ -40,12 +46,15 @@ export class LineLayer {
     this.lines = drawn;
     this.groups.clear();
     this.paths = [];
+    this.pathsById.clear();
     for (const group of this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')) {
       const line = group.__data__;
       if (!line) continue;
       this.groups.set(line.id, group);
       const paths = [...group.querySelectorAll('path')];
-      this.paths.push({ line, paths, d: paths[0]?.getAttribute('d') ?? '' });
+      const drawnPaths = { line, paths, d: paths[0]?.getAttribute('d') ?? '' };
+      this.paths.push(drawnPaths);
+      this.pathsById.set(line.id, drawnPaths);
     }
     return true;
   }
@@ -65,9 +74,11 @@ export class LineLayer {
   /**
    * The paths again from the lines' points (boxes moved by hand, circles moving): straight to the
    * kept elements, and only where the outline changed, since the graph does it on every tick.
+   * `ids`: only these lines (the others did not move).
    */
-  redrawPaths(): void {
-    for (const drawn of this.paths) {
+  redrawPaths(ids?: Iterable<string>): void {
+    const redrawn = ids ? [...ids].flatMap((id) => this.pathsById.get(id) ?? []) : this.paths;
+    for (const drawn of redrawn) {
       const d = roundedPath(drawn.line.points);
       if (d === drawn.d) continue;
       drawn.d = d;
@@ -95,9 +106,17 @@ export class LineLayer {
     this.labelsLayer.selectAll('*').remove();
     this.groups.clear();
     this.paths = [];
+    this.pathsById.clear();
     this.labelTexts.clear();
     this.lines = [];
   }
+}
+
+interface DrawnPaths {
+  readonly line: Line;
+  readonly paths: SVGPathElement[];
+  /** The outline they were last given. */
+  d: string;
 }
 
 function setMarker(path: Element, attribute: string, id: string | undefined): void {
