@@ -105,9 +105,9 @@ export class DomainModelView implements ViewOps {
       nodesLayer,
       namesLayer,
       {
-        moved: (lines) => {
+        moved: (lines, passing) => {
           this.frame.contentMoved();
-          this.lines.redrawPaths(lines);
+          this.lines.redrawPaths(lines, passing);
           // Labels are drawn for the highlighted lines only: with none, there is nothing to redo.
           if (this.lines.hasLabels || this.shownHighlight?.active.size) void this.drawLabels();
         },

@@ -33,8 +33,11 @@ export interface GraphLine extends Link {
 }
 
 export interface GraphEvents {
-  /** Circles moved: the view redraws these lines' paths (all of them when not told) and the labels. */
-  moved(lines?: readonly string[]): void;
+  /**
+   * Circles moved: the view redraws these lines' paths (all of them when not told) and the labels.
+   * `passing`: a tick of a movement that goes on, whose pointer areas may follow later.
+   */
+  moved(lines?: readonly string[], passing?: boolean): void;
   choose(id: string): void;
   focus(id: string): void;
   hover(id: string | null): void;
@@ -320,7 +323,7 @@ export class GraphView {
       this.ticksSinceNames = 0;
       this.placeBadgesAndNames();
     }
-    if (moved.length) this.events.moved(lines);
+    if (moved.length || names) this.events.moved(lines, !names);
   }
 
   /**
