@@ -100,6 +100,8 @@ export class GraphView {
   private animation = 0;
   private runs = 0;
   private ticksSinceNames = 0;
+  /** The view was told of a movement that goes on, and not yet of its rest. */
+  private waiting = false;
   private readonly discs: DiscLayer;
   private readonly random: () => number;
 
@@ -323,7 +325,10 @@ export class GraphView {
       this.ticksSinceNames = 0;
       this.placeBadgesAndNames();
     }
-    if (moved.length || names) this.events.moved(lines, !names);
+    // Nothing moved and nothing left waiting: a pan at rest costs the view no redraw.
+    if (!moved.length && !(names && this.waiting)) return;
+    this.events.moved(lines, !names);
+    this.waiting = !names;
   }
 
   /**
