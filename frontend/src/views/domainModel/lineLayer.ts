@@ -10,7 +10,10 @@ import { labelLine } from './lineLabels';
 export class LineLayer {
   private readonly groups = new Map<string, SVGGElement>();
   /** Each drawn line's paths with the outline they were last given. */
-  private paths: { line: Line; paths: SVGPathElement[]; d: string }[] = [];
+  private paths: DrawnPaths[] = [];
+  private readonly pathsById = new Map<string, DrawnPaths>();
+  /** Lines whose wide pointer path has not followed their outline yet. */
+  private readonly staleHits = new Set<DrawnPaths>();
   private readonly labelTexts = new Map<string, SVGTextElement[]>();
   private lines: readonly Line[] = [];
 
@@ -19,6 +22,11 @@ export class LineLayer {
     readonly labelsLayer: Layer,
     private readonly handlers: LineHandlers<Line>,
   ) {}
+
+  /** Whether any label is drawn. */
+  get hasLabels(): boolean {
+    return this.labelTexts.size > 0;
+  }
 
   get drawn(): readonly Line[] {
     return this.lines;
@@ -40,12 +48,16 @@ export class LineLayer {
     this.lines = drawn;
     this.groups.clear();
     this.paths = [];
+    this.pathsById.clear();
+    this.staleHits.clear();
     for (const group of this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')) {
       const line = group.__data__;
       if (!line) continue;
       this.groups.set(line.id, group);
       const paths = [...group.querySelectorAll('path')];
-      this.paths.push({ line, paths, d: paths[0]?.getAttribute('d') ?? '' });
+      const drawnPaths = { line, paths: paths.filter((path) => !path.classList.contains('hit')), hits: paths.filter((path) => path.classList.contains('hit')), d: paths[0]?.getAttribute('d') ?? '' };
+      this.paths.push(drawnPaths);
+      this.pathsById.set(line.id, drawnPaths);
     }
     return true;
   }
@@ -65,14 +77,22 @@ export class LineLayer {
   /**
    * The paths again from the lines' points (boxes moved by hand, circles moving): straight to the
    * kept elements, and only where the outline changed, since the graph does it on every tick.
+   * `ids`: only these lines (the others did not move). `passing`: a step of a movement that goes
+   * on, where the invisible pointer paths may wait for a later call.
    */
-  redrawPaths(): void {
-    for (const drawn of this.paths) {
+  redrawPaths(ids?: Iterable<string>, passing = false): void {
+    const redrawn = ids ? [...ids].flatMap((id) => this.pathsById.get(id) ?? []) : this.paths;
+    for (const drawn of redrawn) {
       const d = roundedPath(drawn.line.points);
       if (d === drawn.d) continue;
       drawn.d = d;
       for (const path of drawn.paths) path.setAttribute('d', d);
+      if (passing) this.staleHits.add(drawn);
+      else for (const path of drawn.hits) path.setAttribute('d', d);
     }
+    if (passing) return;
+    for (const drawn of this.staleHits) for (const path of drawn.hits) path.setAttribute('d', drawn.d);
+    this.staleHits.clear();
   }
 
   async drawLabels(labels: readonly Label[], isCurrent: () => boolean = () => true): Promise<boolean> {
@@ -95,9 +115,20 @@ export class LineLayer {
     this.labelsLayer.selectAll('*').remove();
     this.groups.clear();
     this.paths = [];
+    this.pathsById.clear();
+    this.staleHits.clear();
     this.labelTexts.clear();
     this.lines = [];
   }
+}
+
+interface DrawnPaths {
+  readonly line: Line;
+  /** The visible paths, and the wide ones that take the pointer. */
+  readonly paths: SVGPathElement[];
+  readonly hits: SVGPathElement[];
+  /** The outline they were last given. */
+  d: string;
 }
 
 function setMarker(path: Element, attribute: string, id: string | undefined): void {

@@ -109,10 +109,11 @@ export class DomainModelView implements ViewOps {
       nodesLayer,
       namesLayer,
       {
-        moved: () => {
+        moved: (lines, passing) => {
           this.frame.contentMoved();
-          this.lines.redrawPaths();
-          void this.drawLabels();
+          this.lines.redrawPaths(lines, passing);
+          // Labels are drawn for the highlighted lines only: with none, there is nothing to redo.
+          if (this.lines.hasLabels || this.shownHighlight?.active.size) void this.drawLabels();
         },
         choose: (id) => this.select(id),
         focus: (id) => void this.nav.toggleFocus(id),

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { suite, test } from 'node:test';
 import type { Graph, GraphNode } from '../../../src/views/domainModel/graph';
-import { GraphView, type Disc } from '../../../src/views/domainModel/graphMode/graphView';
+import { GraphView, type Disc, type GraphLine } from '../../../src/views/domainModel/graphMode/graphView';
 import type { Link } from '../../../src/views/domainModel/links';
 import { DiagramFrame } from '../../../src/views/shared/diagramFrame';
 import { installView } from '../viewPage';
@@ -42,6 +42,29 @@ function graphView(reducedMotion = false) {
   return { page, view, events };
 }
 
+/** Every circle as drawn against where the view says it is, and every line end on its drawn circle. */
+function drawnAsTold(page: ReturnType<typeof graphView>['page'], drawn: { discs: Disc[]; lines: GraphLine[] }): void {
+  const at = new Map<string, { x: number; y: number; radius: number }>();
+  for (const disc of drawn.discs) {
+    const transform = page.document.querySelector(`.disc[data-id="${disc.id}"]`)!.getAttribute('transform')!;
+    const [x, y] = transform.slice('translate('.length, -1).split(',').map(Number);
+    assert.ok(Math.abs(x - (disc.x + disc.radius)) < 0.01 && Math.abs(y - (disc.y + disc.radius)) < 0.01, `${disc.id} drawn where it is`);
+    at.set(disc.id, { x, y, radius: disc.radius });
+    const name = page.document.querySelector(`.names text[data-id="${disc.id}"]`)!;
+    if (name.classList.contains('off')) continue;
+    const nx = Number(name.getAttribute('x'));
+    const ny = Number(name.getAttribute('y'));
+    assert.ok(Math.abs(nx - x) < 0.01 || Math.abs(ny - y) < 0.01, `${disc.id}'s name beside its circle`);
+  }
+  for (const line of drawn.lines) {
+    if (line.source === line.target) continue;
+    for (const [end, id] of [[line.points[0], line.source], [line.points[1], line.target]] as const) {
+      const c = at.get(id)!;
+      assert.ok(Math.abs(Math.hypot(end.x - c.x, end.y - c.y) - c.radius) < 0.05, `${line.id} ends on ${id}`);
+    }
+  }
+}
+
 const centres = (discs: readonly Disc[]) => Object.fromEntries(discs.map((disc) => [disc.id, [disc.x + disc.radius, disc.y + disc.radius]]));
 
 suite('the graph drawing', () => {
@@ -57,6 +80,29 @@ suite('the graph drawing', () => {
     view.stop();
     const back = await view.draw(GRAPH, { temporary: false, settle: true });
     assert.deepEqual(centres(back!.discs), before);
+    view.stop();
+  });
+
+  test('while the simulation runs and at rest, names and line ends stay with the circles as drawn', async () => {
+    const { page, view, events } = graphView();
+    const drawn = (await view.draw(GRAPH, { temporary: false, settle: false }))!;
+    // Between two placings of the names, at a few moments of the run.
+    for (const wait of [40, 70, 110]) {
+      await new Promise((resolve) => setTimeout(resolve, wait));
+      drawnAsTold(page, drawn);
+    }
+    const moving = events.moved;
+    view.zoomed(2);
+    drawnAsTold(page, drawn);
+    const rest = await new Promise<number>((resolve) => {
+      let last = -1;
+      const check = setInterval(() => {
+        if (events.moved === last) resolve(clearInterval(check) ?? last);
+        last = events.moved;
+      }, 400);
+    });
+    assert.ok(rest > moving, 'the simulation moved the circles');
+    drawnAsTold(page, drawn);
     view.stop();
   });
 

@@ -31,9 +31,16 @@ interface Drawn {
   readonly name: SVGTextElement;
   readonly badge?: SVGGElement;
   transform: string;
-  nameState: string;
-  /** The name's font size and halo as last set: they change with the zoom, not with the ticks. */
+  /** The centre last written at full size: a shown name keeps its place beside it. */
+  cx: number;
+  cy: number;
+  /** The shown name's place from the centre, or nothing while it is hidden. */
+  nameFrom: { dx: number; dy: number } | undefined;
+  /** The name's position, font size and halo as last written. */
+  nameX: number;
+  nameY: number;
   nameSize: string;
+  badgeState: string;
 }
 
 export class DiscLayer {
@@ -95,50 +102,59 @@ export class DiscLayer {
       old?.name.remove();
       groups.push(made.group);
       names.push(made.name);
-      this.drawn.set(disc.id, { ...made, transform: centre(disc), nameState: '', nameSize: '' });
+      this.drawn.set(disc.id, { ...made, transform: centre(disc), cx: NaN, cy: NaN, nameFrom: undefined, nameX: NaN, nameY: NaN, nameSize: '', badgeState: '' });
     }
     this.namesLayer.node()!.append(...names);
     return appendInSlices(this.layer.node()!, groups, DISCS_PER_PAINT, isCurrent);
   }
 
-  /** Puts a circle at its centre, scaled (the opening animation grows them out of nothing). */
+  /**
+   * Puts a circle at its centre, scaled (the opening animation grows them out of nothing); at full
+   * size its shown name goes along.
+   */
   place(id: string, x: number, y: number, scale = 1): void {
     const drawn = this.drawn.get(id);
     if (!drawn) return;
     const transform = scale === 1 ? `translate(${round(x)},${round(y)})` : `translate(${round(x)},${round(y)}) scale(${round(scale)})`;
-    if (transform === drawn.transform) return;
-    drawn.transform = transform;
-    drawn.group.setAttribute('transform', transform);
+    if (transform !== drawn.transform) {
+      drawn.transform = transform;
+      drawn.group.setAttribute('transform', transform);
+    }
+    if (scale !== 1) return;
+    drawn.cx = x;
+    drawn.cy = y;
+    if (drawn.nameFrom) writeName(drawn, x + drawn.nameFrom.dx, y + drawn.nameFrom.dy);
   }
 
   /** The badge at its place beside the circle, at screen size, or hidden. */
   placeBadge(id: string, offset: { x: number; y: number } | undefined, scale: number): void {
-    const badge = this.drawn.get(id)?.badge;
-    if (!badge) return;
+    const drawn = this.drawn.get(id);
+    const badge = drawn?.badge;
+    if (!drawn || !badge) return;
+    const transform = offset ? `translate(${round(offset.x)},${round(offset.y)}) scale(${1 / scale})` : 'none';
+    if (transform === drawn.badgeState) return;
+    drawn.badgeState = transform;
     if (!offset) {
       badge.setAttribute('display', 'none');
       return;
     }
     badge.removeAttribute('display');
-    badge.setAttribute('transform', `translate(${round(offset.x)},${round(offset.y)}) scale(${1 / scale})`);
+    badge.setAttribute('transform', transform);
   }
 
-  /** Shows the name at its place, or hides it. */
+  /** Shows the name at its place (beside the circle where it was last put), or hides it. */
   placeName(id: string, place: NamePlace | undefined): void {
     const drawn = this.drawn.get(id);
     if (!drawn) return;
-    const state = place ? `${round(place.x)} ${round(place.y)} ${round(place.size)}` : 'off';
-    if (state === drawn.nameState) return;
-    const wasOff = drawn.nameState === 'off' || drawn.nameState === '';
-    drawn.nameState = state;
     const name = drawn.name;
     if (!place) {
-      name.classList.add('off');
+      if (drawn.nameFrom) name.classList.add('off');
+      drawn.nameFrom = undefined;
       return;
     }
-    if (wasOff) name.classList.remove('off');
-    name.setAttribute('x', String(round(place.x)));
-    name.setAttribute('y', String(round(place.y)));
+    if (!drawn.nameFrom) name.classList.remove('off');
+    drawn.nameFrom = { dx: place.x - drawn.cx, dy: place.y - drawn.cy };
+    writeName(drawn, place.x, place.y);
     const size = `${round(place.size)} ${round(place.halo)}`;
     if (size === drawn.nameSize) return;
     drawn.nameSize = size;
@@ -187,6 +203,13 @@ const DISCS_PER_PAINT = 400;
 
 function centre(disc: Disc): string {
   return `translate(${round(disc.x + disc.radius)},${round(disc.y + disc.radius)})`;
+}
+
+function writeName(drawn: Drawn, x: number, y: number): void {
+  const rx = round(x);
+  const ry = round(y);
+  if (rx !== drawn.nameX) drawn.name.setAttribute('x', String((drawn.nameX = rx)));
+  if (ry !== drawn.nameY) drawn.name.setAttribute('y', String((drawn.nameY = ry)));
 }
 
 function round(value: number): number {

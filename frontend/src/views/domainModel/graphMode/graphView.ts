@@ -21,7 +21,7 @@ import { linkCounts, radius } from './discs';
 import type { FreeSpace, Rectangle } from './freeSpace';
 import { placeNames } from './names';
 import { OPENING_MS, openingDelay, openingProgress } from './opening';
-import { lineEnds } from './parallelLines';
+import { lineEnds, linePairs, pairEnds } from './parallelLines';
 import { seededRandom } from './random';
 import { BADGE_HEIGHT, BADGE_MIN_RADIUS, badgeOffset, badgeWidth } from './selfBadge';
 import { makeSimulation, startPositions, type Body as SimulationBody, type Position } from './simulation';
@@ -33,8 +33,11 @@ export interface GraphLine extends Link {
 }
 
 export interface GraphEvents {
-  /** Circles moved: the view redraws the line paths and labels. */
-  moved(): void;
+  /**
+   * Circles moved: the view redraws these lines' paths (all of them when not told) and the labels.
+   * `passing`: a tick of a movement that goes on, whose pointer areas may follow later.
+   */
+  moved(lines?: readonly string[], passing?: boolean): void;
   choose(id: string): void;
   focus(id: string): void;
   hover(id: string | null): void;
@@ -53,12 +56,18 @@ export interface GraphOptions {
 
 interface Body extends SimulationBody {
   readonly disc: Disc;
+  /** The centre as drawn: it follows the simulation once the move would show on the screen. */
+  shownX: number;
+  shownY: number;
 }
 
 interface Current {
   readonly bodies: Body[];
   readonly byId: Map<string, Body>;
   readonly lines: GraphLine[];
+  /** The lines between two different nodes by pair, and each node's pairs by index. */
+  readonly pairs: GraphLine[][];
+  readonly pairsOf: Map<string, number[]>;
   readonly selfLinks: Map<string, Link[]>;
   readonly simulation: Simulation<Body, undefined>;
   readonly temporary: boolean;
@@ -70,11 +79,19 @@ const FIRST_PICTURE = 0.08;
 const DRAG_ALPHA = 0.3;
 const DRAG_AFTER = 4;
 const LABEL_HEIGHT = 14;
+/** A circle is written again once it moved this far on the screen (px). */
+const SHOWN_MOVE = 0.5;
+/** While the simulation runs, the names are placed anew every this many ticks; between, they go with their circles. */
+const NAMES_EVERY = 10;
+/** Every difference shows: the tolerance that writes whatever moved at all. */
+const EXACT = Number.MIN_VALUE;
 /** From this many circles the graph neither animates its last movements nor its opening. */
 const LARGE_GRAPH = 300;
 
 export class GraphView {
   private current: Current | undefined;
+  /** The graph whose simulation may still move it (none once halted). */
+  private live: Current | undefined;
   private readonly remembered = new Map<string, Position>();
   private lastSignature: string | undefined;
   private scale = 1;
@@ -82,6 +99,9 @@ export class GraphView {
   private space: FreeSpace | undefined;
   private animation = 0;
   private runs = 0;
+  private ticksSinceNames = 0;
+  /** The view was told of a movement that goes on, and not yet of its rest. */
+  private waiting = false;
   private readonly discs: DiscLayer;
   private readonly random: () => number;
 
@@ -131,7 +151,7 @@ export class GraphView {
       const r = radius(node.kind, links);
       const start = starts.get(node.id);
       const disc: Disc = { id: node.id, module: node.module, name: node.name, kind: node.kind, stub: node.stub, links, radius: r, x: 0, y: 0, width: 2 * r, height: 2 * r };
-      return { id: node.id, radius: r, links, disc, ...(start ? { x: start.x, y: start.y } : {}) };
+      return { id: node.id, radius: r, links, disc, shownX: NaN, shownY: NaN, ...(start ? { x: start.x, y: start.y } : {}) };
     });
     const simulation = makeSimulation(bodies, graph.links, this.random);
     const allRemembered = ids.every((id) => this.remembered.has(id));
@@ -153,27 +173,38 @@ export class GraphView {
     if (!settled) return undefined;
     const byId = new Map(bodies.map((body) => [body.id, body]));
     const lines: GraphLine[] = graph.links.map((link) => ({ ...link, points: [] }));
-    const current: Current = { bodies, byId, lines, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
-    this.geometry(current);
-    this.remember(current);
+    const pairs = linePairs(lines);
+    const pairsOf = new Map<string, number[]>();
+    pairs.forEach((pair, i) => {
+      for (const id of [pair[0].source, pair[0].target]) (pairsOf.get(id) ?? pairsOf.set(id, []).get(id)!).push(i);
+    });
+    const current: Current = { bodies, byId, lines, pairs, pairsOf, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
+    this.follow(current, EXACT);
     // Where the circles will be is known before they are drawn: the view fits them now, so they
     // are drawn once, at the scale they are seen at.
     options.placed?.(bodies.map((body) => body.disc));
     if (!(await this.discs.draw(bodies.map((body) => body.disc), selfLinks, () => run === this.runs))) return undefined;
     this.current = current;
+    this.live = current;
     this.moveCircles(current);
     this.placeBadgesAndNames();
     simulation.on('tick', () => {
       if (this.current !== current) return;
       const start = performance.now();
-      this.geometry(current);
-      this.remember(current);
-      if (!this.animation) {
-        this.moveCircles(current);
-        this.placeBadgesAndNames();
+      if (this.animation) {
+        // The opening draws the circles; the lines are where the simulation has them.
+        this.events.moved(this.follow(current, EXACT).lines);
+      } else {
+        // Only what moved visibly is written, and the names are placed now and then: a thousand
+        // circles, their lines and names written on every tick cost more than the simulation.
+        const names = ++this.ticksSinceNames >= NAMES_EVERY;
+        this.show(current, SHOWN_MOVE / this.scale, names);
       }
-      this.events.moved();
       measureTick(start);
+    });
+    // At rest everything is exactly where the simulation left it.
+    simulation.on('end', () => {
+      if (this.current === current && !this.animation) this.show(current, EXACT, true);
     });
     if (simulation.alpha() > simulation.alphaMin()) simulation.restart();
     return { discs: bodies.map((body) => body.disc), lines };
@@ -241,7 +272,9 @@ export class GraphView {
   zoomed(scale: number): void {
     this.endOpening(true);
     this.scale = scale;
-    this.placeBadgesAndNames();
+    // Zoomed in, a move that was too small to show may show now.
+    if (this.live) this.show(this.live, EXACT, true);
+    else this.placeBadgesAndNames();
   }
 
   /** The nodes to name first (the highlight's, its centre first), or none for all. */
@@ -265,7 +298,8 @@ export class GraphView {
   /** Stops the timer-driven work without forgetting the graph. */
   private halt(): void {
     this.endOpening(false);
-    this.current?.simulation.on('tick', null).stop();
+    this.current?.simulation.on('tick', null).on('end', null).stop();
+    this.live = undefined;
   }
 
   private endOpening(report: boolean): void {
@@ -273,23 +307,63 @@ export class GraphView {
     window.cancelAnimationFrame(this.animation);
     this.animation = 0;
     if (!report || !this.current) return;
-    this.geometry(this.current);
+    this.follow(this.current, EXACT);
     this.moveCircles(this.current);
     this.placeBadgesAndNames();
     this.events.moved();
     this.events.opening(null);
   }
 
-  private geometry(current: Current): void {
-    for (const body of current.bodies) {
-      const disc = body.disc;
-      disc.x = (body.x ?? 0) - body.radius;
-      disc.y = (body.y ?? 0) - body.radius;
+  /**
+   * Writes the circles that moved by `tolerance` or more since they were last written, their names
+   * and lines, and all names when `names` says so; tells the view of the lines that changed.
+   */
+  private show(current: Current, tolerance: number, names: boolean): void {
+    const { moved, lines } = this.follow(current, tolerance);
+    for (const body of moved) this.discs.place(body.id, body.shownX, body.shownY);
+    if (names) {
+      this.ticksSinceNames = 0;
+      this.placeBadgesAndNames();
     }
-    this.setLinePoints(current, (id) => {
+    // Nothing moved and nothing left waiting: a pan at rest costs the view no redraw.
+    if (!moved.length && !(names && this.waiting)) return;
+    this.events.moved(lines, !names);
+    this.waiting = !names;
+  }
+
+  /**
+   * The shown centres of the circles that moved by `tolerance` or more, and the lines at them;
+   * gives those bodies and the ids of those lines.
+   */
+  private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] } {
+    const moved: Body[] = [];
+    const pairs = new Set<number>();
+    for (const body of current.bodies) {
+      const x = body.x ?? 0;
+      const y = body.y ?? 0;
+      // NaN (never shown) fails both comparisons and so is always written.
+      if (Math.abs(x - body.shownX) < tolerance && Math.abs(y - body.shownY) < tolerance) continue;
+      body.shownX = x;
+      body.shownY = y;
+      body.disc.x = x - body.radius;
+      body.disc.y = y - body.radius;
+      if (!current.temporary) this.remembered.set(body.id, { x, y });
+      moved.push(body);
+      for (const pair of current.pairsOf.get(body.id) ?? []) pairs.add(pair);
+    }
+    const centreOf = (id: string) => {
       const body = current.byId.get(id);
-      return body && { id, x: body.x ?? 0, y: body.y ?? 0, radius: body.radius };
-    });
+      return body && { id, x: body.shownX, y: body.shownY, radius: body.radius };
+    };
+    const lines: string[] = [];
+    for (const index of pairs) {
+      const pair = current.pairs[index];
+      pairEnds(pair, centreOf).forEach((ends, i) => {
+        pair[i].points = ends ? [ends[0], ends[1]] : [];
+        lines.push(pair[i].id);
+      });
+    }
+    return { moved, lines };
   }
 
   private setLinePoints(current: Current, centreOf: (id: string) => { id: string; x: number; y: number; radius: number } | undefined): void {
@@ -300,13 +374,8 @@ export class GraphView {
     }
   }
 
-  private remember(current: Current): void {
-    if (current.temporary) return;
-    for (const body of current.bodies) this.remembered.set(body.id, { x: body.x ?? 0, y: body.y ?? 0 });
-  }
-
   private moveCircles(current: Current): void {
-    for (const body of current.bodies) this.discs.place(body.id, body.x ?? 0, body.y ?? 0);
+    for (const body of current.bodies) this.discs.place(body.id, body.shownX, body.shownY);
   }
 
   private placeBadgesAndNames(): void {
@@ -325,7 +394,7 @@ export class GraphView {
       this.discs.placeBadge(id, offset, scale);
       const width = badgeWidth(links.length) / scale;
       const height = BADGE_HEIGHT / scale;
-      badges.push({ x: (body.x ?? 0) + offset.x - width / 2, y: (body.y ?? 0) + offset.y - height / 2, width, height });
+      badges.push({ x: body.shownX + offset.x - width / 2, y: body.shownY + offset.y - height / 2, width, height });
     }
     const named = current.bodies.map((body) => {
       let width = current.nameWidths.get(body.id);
@@ -333,7 +402,7 @@ export class GraphView {
         width = this.options.measure(body.disc.name);
         current.nameWidths.set(body.id, width);
       }
-      return { id: body.id, x: body.x ?? 0, y: body.y ?? 0, radius: body.radius, links: body.links, width };
+      return { id: body.id, x: body.shownX, y: body.shownY, radius: body.radius, links: body.links, width };
     });
     const { places, space } = placeNames(named, this.near, scale, badges);
     this.space = space;
