@@ -7,6 +7,7 @@ import type { GraphNode } from './graph';
 import type { Link } from './links';
 import { ISLANDS, MODULE_PADDING, PACKING, rootOptions } from './layoutOptions';
 import type { BoxSize } from './boxSize';
+import { indexLaidOut } from '../shared/elkResult';
 
 export interface Box extends GraphNode {
   x: number;
@@ -70,14 +71,7 @@ export function elkGraph(
 
 /** Boxes take their place from their ELK node, lines their points from their edge's sections. */
 export function readLayout(laidOut: ElkNode, nodes: readonly GraphNode[], links: readonly Link[]): Layout {
-  const placed = new Map<string, ElkNode>();
-  const edges = new Map<string, ElkExtendedEdge>();
-  const visit = (node: ElkNode) => {
-    placed.set(node.id, node);
-    for (const edge of node.edges ?? []) edges.set(edge.id, edge);
-    for (const child of node.children ?? []) visit(child);
-  };
-  visit(laidOut);
+  const { nodes: placed, edges } = indexLaidOut(laidOut);
   const boxes = nodes.map((node) => {
     const at = placed.get(node.id);
     return { ...node, x: at?.x ?? 0, y: at?.y ?? 0, width: at?.width ?? 0, height: at?.height ?? 0 };

@@ -8,6 +8,7 @@ import { containerIds, type Drawing, type FlowBox, type FlowLine } from './boxes
 import type { FlowGraph } from './graph';
 import { flowRootOptions } from './layoutOptions';
 import type { Measure } from './wrap';
+import { indexLaidOut } from '../shared/elkResult';
 
 export interface AutoPlan {
   readonly graph: FlowGraph;
@@ -60,14 +61,7 @@ export function planAuto(graph: FlowGraph, stepCount: number, measure: Measure):
 
 /** The boxes and lines of a laid-out graph (all coordinates absolute). */
 export function readAuto(plan: AutoPlan, laidOut: ElkNode): Drawing {
-  const placed = new Map<string, ElkNode>();
-  const edges = new Map<string, ElkExtendedEdge>();
-  const visit = (node: ElkNode) => {
-    placed.set(node.id, node);
-    for (const edge of node.edges ?? []) edges.set(edge.id, edge);
-    for (const child of node.children ?? []) visit(child);
-  };
-  visit(laidOut);
+  const { nodes: placed, edges } = indexLaidOut(laidOut);
   const boxes: FlowBox[] = [];
   for (const node of plan.graph.nodes) {
     const at = placed.get(node.id);
