@@ -1,13 +1,14 @@
 // Takes the screenshot that the desktop's software centres show (the AppStream metainfo names
 // it): the real application under Xvfb on a copy of the sample project, with the App Explorer
-// open on a module and one of its folders. Run it again when the workbench's look changes:
+// open on a module and one of its folders, and the module's domain model drawn beside it. Run it again when the workbench's look changes:
 //   cd e2e && node tools/take-screenshot.mjs
-import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { launchApp } from '../harness/app.mjs';
-import { eventually } from '../harness/app-test.mjs';
+import { eventually, saveScreenshot } from '../harness/app-test.mjs';
 import { repoRoot, sampleProject } from '../harness/paths.mjs';
+import { clickInView, eventuallyInView, startCommand } from '../harness/views.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
 
 const target = join(repoRoot, 'desktop', 'data', 'screenshots', 'main-window.png');
@@ -31,11 +32,17 @@ try {
   await eventually(async () => (await rowLabels()).includes('Orders'), { timeout: 30000 });
   await clickRow('Orders');
   await eventually(async () => (await rowLabels()).length > 20, { timeout: 30000 });
+  await startCommand(app, 'qap.openDomainModel', join(project, 'OrderDesk.mpr'));
+  await eventuallyInView(app, () => document.querySelectorAll('#diagram g.box').length > 3, { timeout: 30000 });
+  // Near enough for the names to read; the legend folded away.
+  for (let i = 0; i < 2; i++) await clickInView(app, () => [...document.querySelectorAll('button')].find((b) => b.textContent === '+'));
+  await clickInView(app, () => document.querySelector('#legend summary'));
   // Icons and fonts settle; give it the time a user would.
   await new Promise((resolve) => setTimeout(resolve, 2000));
-  const png = await app.driver.takeScreenshot();
+  // The driver's screenshot waits for a frame the window renders, which saveScreenshot brings about.
+  const shot = await saveScreenshot(app, 'main-window');
   mkdirSync(dirname(target), { recursive: true });
-  writeFileSync(target, png, 'base64');
+  cpSync(shot, target);
   console.log(`written: ${target}`);
 } finally {
   await app.close();
