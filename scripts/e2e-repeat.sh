@@ -26,8 +26,16 @@ run_once() {
 export -f run_once
 export logs build_dir tests
 
+# The runs go in a process group of their own (job control), and a signal stops that whole group
+# at once: every run, its display, driver and app, and no run xargs would start in between
+# (node's exit hooks, which end the display and the driver, do not run on a signal).
+set -m
 started=$(date +%s)
-seq 1 "$runs" | xargs -P "$parallel" -I{} bash -c 'run_once {}'
+seq 1 "$runs" | xargs -P "$parallel" -I{} bash -c 'run_once {}' &
+group=$(ps -o pgid= -p $!); group=${group// /}
+trap 'kill -TERM -- -$group 2>/dev/null; exit 130' INT TERM
+wait $!
+set +m
 elapsed=$(( $(date +%s) - started ))
 
 passed=0

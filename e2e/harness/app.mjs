@@ -12,6 +12,10 @@ import { appBinary, sampleQapDir } from './paths.mjs';
 
 const PRODUCT_FOLDER = 'Korvane Companion';
 
+// Node ends on a signal without its exit hooks, which stop the driver's process group, the display
+// and the scratch folders: a signal becomes an exit, so a stopped run leaves nothing running.
+for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15]]) process.once(signal, () => process.exit(128 + number));
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
