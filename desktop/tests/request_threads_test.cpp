@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,12 +10,12 @@
 #include <future>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "eventually.hpp"
 
 using namespace korvane;
 using namespace std::chrono_literals;
+
 
 TEST(RequestThreads, NoJobWaitsForAnother) {
     // Each job holds its thread until all of them run at once, as long runs and dialogs do; with
@@ -64,59 +63,18 @@ TEST(RequestThreads, ReusesAFreeThreadAndEndsIdleOnes) {
 }
 
 TEST(RequestThreads, EveryJobHandedToAWaitingThreadRuns) {
-    // Jobs handed over one after another, many just as their thread goes back to waiting, or
-    // stops staying awake and goes to sleep: a wake-up lost between the hand-over and the wait
-    // would leave a job unrun. The pauses between jobs cross the spin's end now and then.
-    for (const auto spin : {0us, 20us, 1000us}) {
-        SCOPED_TRACE("spin " + std::to_string(spin.count()) + " us");
-        RequestThreads threads(10s, spin);
-        constexpr int kJobs = 5000;
-        std::atomic<int> done{0};
-        for (int i = 0; i < kJobs; ++i) {
-            threads.run([&] { ++done; });
-            const auto deadline = std::chrono::steady_clock::now() + 10s;
-            while (done <= i && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-            ASSERT_EQ(done.load(), i + 1) << "job " << i << " never ran";
-            if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(i % 40));
-        }
-        EXPECT_TRUE(eventually([&] { return threads.idleThreads() == threads.threads(); }));
-    }
-}
-
-namespace {
-
-std::chrono::nanoseconds processorTime() {
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-}  // namespace
-
-TEST(RequestThreads, StaysAwakeOnlyBrieflyAfterAJob) {
-    // Eight jobs end at the same moment: one thread stays awake for the spin, the others sleep at
-    // once, and after the spin nothing of the pool uses the processor.
-    constexpr auto kSpin = 50ms;
-    RequestThreads threads(10s, kSpin);
-    constexpr int kJobs = 8;
-    std::atomic<int> running{0};
-    std::atomic<bool> release{false};
+    // Jobs handed over one after another, many just as their thread goes back to waiting: a
+    // wake-up lost between the hand-over and the wait would leave a job unrun.
+    RequestThreads threads(10s);
+    constexpr int kJobs = 5000;
+    std::atomic<int> done{0};
     for (int i = 0; i < kJobs; ++i) {
-        threads.run([&] {
-            ++running;
-            while (!release) std::this_thread::sleep_for(1ms);
-        });
+        threads.run([&] { ++done; });
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (done <= i && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        ASSERT_EQ(done.load(), i + 1) << "job " << i << " never ran";
     }
-    ASSERT_TRUE(eventually([&] { return running == kJobs; }));
-    const auto released = processorTime();
-    release = true;
-    std::this_thread::sleep_for(3 * kSpin);
-    const auto afterSpin = processorTime();
-    // One spinning thread takes at most 50 ms; eight would take 400, a spin without end 150.
-    EXPECT_LT(afterSpin - released, 2 * kSpin);
-    std::this_thread::sleep_for(2 * kSpin);
-    EXPECT_LT(processorTime() - afterSpin, 10ms);
-    EXPECT_EQ(threads.idleThreads(), size_t{kJobs});
+    EXPECT_TRUE(eventually([&] { return threads.idleThreads() == threads.threads(); }));
 }
 
 namespace {
@@ -167,17 +125,13 @@ TEST(RequestThreads, AFailingJobLeavesItsThreadWorking) {
 }
 
 TEST(RequestThreads, EndingWaitsForRunningJobs) {
-    // With a thread still awake after its job too, which must notice the end on its own.
-    for (const std::chrono::microseconds spin : {0us, 100000us}) {
-        std::atomic<bool> done{false};
-        {
-            RequestThreads threads(10s, spin);
-            threads.run([] {});
-            threads.run([&] {
-                std::this_thread::sleep_for(50ms);
-                done = true;
-            });
-        }
-        EXPECT_TRUE(done);
+    std::atomic<bool> done{false};
+    {
+        RequestThreads threads(10s);
+        threads.run([&] {
+            std::this_thread::sleep_for(50ms);
+            done = true;
+        });
     }
+    EXPECT_TRUE(done);
 }

@@ -1,12 +1,7 @@
 #include "request_threads.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <thread>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace korvane {
 
@@ -19,25 +14,17 @@ RequestThreads::~RequestThreads() {
 
 void RequestThreads::run(std::function<void()>&& job) {
     std::unique_lock guard(lock_);
-    Place* place = nullptr;
-    if (spinning_) {
-        // Awake already: it takes the job without a wake-up.
-        place = std::exchange(spinning_, nullptr);
-        idle_.erase(std::find(idle_.begin(), idle_.end(), place));
-    } else if (!idle_.empty()) {
+    if (!idle_.empty()) {
         // The thread that waited least: its stack and its processor are likely still warm.
-        place = idle_.back();
+        Place* place = idle_.back();
         idle_.pop_back();
-    }
-    if (place) {
         place->job = std::move(job);
-        place->handed.store(true, std::memory_order_release);
-        const bool asleep = place->asleep;
         guard.unlock();
         // Signalled after the lock is let go, so the thread does not wake only to wait for it.
-        if (asleep) place->wake.notify_one();
+        place->wake.notify_one();
         return;
     }
+    Place* place;
     if (free_.empty()) {
         place = &places_.emplace_back();
     } else {
@@ -64,7 +51,6 @@ void RequestThreads::work(Place& place) {
     for (;;) {
         std::function<void()> job = std::move(place.job);
         place.job = nullptr;
-        place.handed.store(false, std::memory_order_relaxed);
         guard.unlock();
         try {
             job();
@@ -74,35 +60,13 @@ void RequestThreads::work(Place& place) {
         job = nullptr;  // what the job holds goes now, not when the next one comes
         guard.lock();
         idle_.push_back(&place);
-        if (spin_.count() > 0 && !spinning_ && !stopping_) {
-            spinning_ = &place;
-            guard.unlock();
-            spinFor(place);
-            guard.lock();
-            if (spinning_ == &place) spinning_ = nullptr;
-        }
-        if (!place.job) {
-            place.asleep = true;
-            place.wake.wait_for(guard, idleTimeout_, [&] { return place.job || stopping_; });
-            place.asleep = false;
-        }
+        place.wake.wait_for(guard, idleTimeout_, [&] { return place.job || stopping_; });
         if (!place.job) {
             idle_.erase(std::find(idle_.begin(), idle_.end(), &place));
             free_.push_back(&place);
             if (--threads_ == 0) ended_.notify_all();
             return;
         }
-    }
-}
-
-void RequestThreads::spinFor(const Place& place) const {
-    const auto until = std::chrono::steady_clock::now() + spin_;
-    while (!place.handed.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) {
-#if defined(__x86_64__) || defined(__i386__)
-        _mm_pause();  // lets the processor's other hardware thread on, and costs no system call
-#else
-        std::this_thread::yield();
-#endif
     }
 }
 
@@ -116,15 +80,9 @@ size_t RequestThreads::idleThreads() const {
     return idle_.size();
 }
 
-namespace {
-// The workbench page takes about half a millisecond from an answer to its next request on a busy
-// machine: 500 µs caught a third of such requests awake, 1 ms four in five, 2 ms nine in ten.
-constexpr std::chrono::microseconds kSpin(1000);
-}  // namespace
-
 RequestThreads& requestThreads() {
     // Never destroyed: its threads may still be waiting for work when the process ends.
-    static auto* threads = new RequestThreads(std::chrono::seconds(10), kSpin);
+    static auto* threads = new RequestThreads(std::chrono::seconds(10));
     return *threads;
 }
 
