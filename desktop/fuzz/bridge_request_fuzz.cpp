@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The answer splices the value into a script: one line, the value readable as JSON again.
     const std::string script = replyScript(request->id, Result<Json>(request->args));
-    const std::string prefix = "window.__host.reply(" + std::to_string(request->id) + ", true, ";
-    FUZZ_CHECK(script.starts_with(prefix) && script.ends_with(")"));
+    const std::string prefix = "window.__host.answer([" + std::to_string(request->id) + ", true, ";
+    FUZZ_CHECK(script.starts_with(prefix) && script.ends_with("])"));
     FUZZ_CHECK(script.find('\n') == std::string::npos && script.find('\r') == std::string::npos);
     const auto value =
-        parseJson(std::string_view(script).substr(prefix.size(), script.size() - prefix.size() - 1));
+        parseJson(std::string_view(script).substr(prefix.size(), script.size() - prefix.size() - 2));
     FUZZ_CHECK(value && *value == request->args);
     return 0;
 }

@@ -86,15 +86,15 @@ TEST(BridgeSender, OnlyTheWorkbenchPageMayAsk) {
 }
 
 TEST(AnswerScripts, SpliceValuesAsJavaScript) {
-    EXPECT_EQ(replyScript(3, Json(nullptr)), "window.__host.reply(3, true, null)");
+    EXPECT_EQ(replyScript(3, Json(nullptr)), "window.__host.answer([3, true, null])");
     EXPECT_EQ(replyScript(4, Json::parse(R"({"b":1,"a":"x\ny\"z"})")),
-              "window.__host.reply(4, true, {\"b\":1,\"a\":\"x\\ny\\\"z\"})");
+              "window.__host.answer([4, true, {\"b\":1,\"a\":\"x\\ny\\\"z\"}])");
     EXPECT_EQ(replyScript(5, Result<Json>(Error("Only qap runs from here, not x", {"because", "deeper"}))),
-              "window.__host.reply(5, false, \"Only qap runs from here, not x: because: deeper\")");
+              "window.__host.answer([5, false, \"Only qap runs from here, not x: because: deeper\"])");
     EXPECT_EQ(eventScript("fs", Json{{"path", "/p/a b.txt"}, {"kind", "change"}}),
-              "window.__host.event('fs', {\"path\":\"/p/a b.txt\",\"kind\":\"change\"})");
+              "window.__host.notify([\"fs\", {\"path\":\"/p/a b.txt\",\"kind\":\"change\"}])");
     // U+2028 is a line terminator in old JavaScript only; it stays itself.
-    EXPECT_EQ(replyScript(6, Json("\xE2\x80\xA8")), "window.__host.reply(6, true, \"\xE2\x80\xA8\")");
+    EXPECT_EQ(replyScript(6, Json("\xE2\x80\xA8")), "window.__host.answer([6, true, \"\xE2\x80\xA8\"])");
 }
 
 TEST(ReceiveMessage, AnswersReadableRequestsOnTheirOwnThread) {
@@ -106,7 +106,7 @@ TEST(ReceiveMessage, AnswersReadableRequestsOnTheirOwnThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto scripts = log->taken();
     ASSERT_EQ(scripts.size(), 1u);
-    EXPECT_EQ(scripts[0], "window.__host.reply(9, false, \"Unknown request no\\\"such\")");
+    EXPECT_EQ(scripts[0], "window.__host.answer([9, false, \"Unknown request no\\\"such\"])");
 }
 
 namespace {
@@ -152,5 +152,5 @@ TEST(ReceiveMessage, ABurstOfMalformedMessagesGetsNoAnswerAndLeavesNothingBehind
     receiveMessage(context, R"({"id":5001,"op":"nothing","args":{}})", 1);
     eventually([&] { return !log->taken().empty(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(log->taken(), std::vector<std::string>{"window.__host.reply(5001, false, \"Unknown request nothing\")"});
+    EXPECT_EQ(log->taken(), std::vector<std::string>{"window.__host.answer([5001, false, \"Unknown request nothing\"])"});
 }

@@ -28,12 +28,12 @@ namespace {
 
 // The payload of each `fs` event, in the order they were posted.
 std::vector<Json> events(const std::vector<std::string>& scripts) {
-    const std::string head = "window.__host.event('fs', ";
+    const std::string head = "window.__host.notify([\"fs\", ";
     std::vector<Json> payloads;
     for (const auto& script : scripts) {
         for (const auto& statement : scriptStatements(script)) {
             if (statement.starts_with(head))
-                payloads.push_back(*parseJson(statement.substr(head.size(), statement.size() - head.size() - 1)));
+                payloads.push_back(*parseJson(statement.substr(head.size(), statement.size() - head.size() - 2)));
         }
     }
     return payloads;
@@ -178,22 +178,22 @@ TEST(Concurrency, ParallelRequestsAreEachAnsweredOnceWithTheirOwnResult) {
     ASSERT_EQ(scripts.size(), static_cast<size_t>(kRequests));
     std::set<int> answered;
     for (const auto& script : scripts) {
-        const int id = std::stoi(script.substr(std::string("window.__host.reply(").size()));
+        const int id = std::stoi(script.substr(std::string("window.__host.answer([").size()));
         EXPECT_TRUE(answered.insert(id).second) << "answered twice: " << id;
-        const std::string head = "window.__host.reply(" + std::to_string(id) + ", ";
+        const std::string head = "window.__host.answer([" + std::to_string(id) + ", ";
         std::string expected;
         switch (id % 4) {
             case 0:
-                expected = "true, {\"code\":0,\"stdout\":\"" + std::to_string(id) + "\",\"stderr\":\"\"})";
+                expected = "true, {\"code\":0,\"stdout\":\"" + std::to_string(id) + "\",\"stderr\":\"\"}])";
                 break;
             case 1:
-                expected = "true, [\"" + root.sub("project/App.mpr") + "\"])";
+                expected = "true, [\"" + root.sub("project/App.mpr") + "\"]])";
                 break;
             case 2:
-                expected = "true, null)";
+                expected = "true, null])";
                 break;
             default:
-                expected = "false, \"Unknown request nothing\")";
+                expected = "false, \"Unknown request nothing\"])";
         }
         EXPECT_EQ(script, head + expected);
     }

@@ -57,7 +57,7 @@ TEST(DeliverChanges, PostsOneEventPerPathAndEmptiesThePending) {
     deliverPendingChanges(*context);
     EXPECT_EQ(log->taken(),
               std::vector<std::string>{
-                  "window.__host.event('fs', {\"path\":\"/p/a \\\"b\\\".mpr\",\"kind\":\"change\"})"});
+                  "window.__host.notify([\"fs\", {\"path\":\"/p/a \\\"b\\\".mpr\",\"kind\":\"change\"}])"});
 }
 
 TEST(DeliverChanges, JoinsABurstIntoBoundedScriptsWithEveryEventOnce) {
@@ -76,7 +76,7 @@ TEST(DeliverChanges, JoinsABurstIntoBoundedScriptsWithEveryEventOnce) {
         // Each statement exactly the script one event alone would get.
         const auto statements = scriptStatements(script);
         for (const auto& statement : statements) {
-            const std::string prefix = "window.__host.event('fs', {\"path\":\"";
+            const std::string prefix = "window.__host.notify([\"fs\", {\"path\":\"";
             ASSERT_TRUE(statement.starts_with(prefix)) << statement;
             const std::string path =
                 statement.substr(prefix.size(), statement.find('"', prefix.size()) - prefix.size());

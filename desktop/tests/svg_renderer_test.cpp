@@ -6,8 +6,14 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "temp_folder.hpp"
 
@@ -15,12 +21,29 @@ using namespace korvane;
 
 namespace {
 
+// The threads of this process besides the calling one.
+size_t otherThreads() {
+    size_t count = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
+        if (task.path().filename() != std::to_string(::gettid())) ++count;
+    return count;
+}
+
 // librsvg lays texts out with pango, whose font map keeps fontconfig's configuration for the life
-// of the process. The leak checker counts what is still held at exit, so the tests let both go.
+// of the process. The leak checker counts what is still held at exit (without FcFini it reports
+// part of the parsed configuration as lost), so the tests let both go. Each
+// font map matches fonts on a thread of its own, which holds the configuration and its caches
+// until it has done the matches asked of it, and on a busy machine may not even have started when
+// the map goes. FcFini finds caches still in use and aborts unless that thread has ended, so the
+// tests, which start no threads of their own, wait for every other thread to end first.
 class FontsReleased : public ::testing::Environment {
 public:
     void TearDown() override {
         pango_cairo_font_map_set_default(nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (otherThreads() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         FcFini();
     }
 };

@@ -50,19 +50,21 @@ bool isBridgeSender(std::string_view pageUri) {
 
 // Written in one piece: an answer can be tens of megabytes, and every copy of it shows.
 std::string replyScript(uint64_t id, const Result<Json>& result) {
-    std::string script = "window.__host.reply(" + std::to_string(id) + (result.ok() ? ", true, " : ", false, ");
+    std::string script = "window.__host.answer([" + std::to_string(id) + (result.ok() ? ", true, " : ", false, ");
     if (result.ok())
         appendJson(script, result.value());
     else
         appendJson(script, Json(result.error().text()));
-    script += ')';
+    script += "])";
     return script;
 }
 
 std::string eventScript(std::string_view name, const Json& payload) {
-    std::string script = "window.__host.event('" + std::string(name) + "', ";
+    std::string script = "window.__host.notify([";
+    appendJson(script, Json(std::string(name)));
+    script += ", ";
     appendJson(script, payload);
-    script += ')';
+    script += "])";
     return script;
 }
 

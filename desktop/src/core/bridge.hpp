@@ -28,10 +28,12 @@ std::optional<BridgeRequest> readRequest(std::string_view text);
 // Anything else the web view may show, such as a file of the data folder, may not.
 bool isBridgeSender(std::string_view pageUri);
 
-// "window.__host.reply(<id>, <ok>, <value>)", the value being the result or the error text.
+// "window.__host.answer([<id>, <ok>, <value>])", the value being the result or the error text.
+// A call of one JSON argument, or several such calls, is what JavaScriptCore reads as data
+// without compiling it; with more arguments each answer is compiled as a script of its own.
 std::string replyScript(uint64_t id, const Result<Json>& result);
 
-// "window.__host.event('<name>', <payload>)".
+// "window.__host.notify([\"<name>\", <payload>])", read as data in the same way.
 std::string eventScript(std::string_view name, const Json& payload);
 
 // The message handler: reads the request and answers it on a thread of its own (a reused one,

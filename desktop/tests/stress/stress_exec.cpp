@@ -31,14 +31,14 @@ char patternByte(int request, size_t i) { return static_cast<char>('a' + (reques
 // Checks an answer script in place: megabytes are not copied again to look at them.
 bool answerIsWhole(const std::string& script, int request, size_t bytes) {
     const std::string head =
-        "window.__host.reply(" + std::to_string(request) + ", true, {\"code\":0,\"stdout\":\"";
+        "window.__host.answer([" + std::to_string(request) + ", true, {\"code\":0,\"stdout\":\"";
     if (script.compare(0, head.size(), head) != 0) return false;
     if (script.size() < head.size() + bytes) return false;
     for (size_t i = 0; i < bytes; ++i) {
         if (script[head.size() + i] != patternByte(request, i)) return false;
     }
     return script.compare(head.size() + bytes, std::string::npos,
-                          "\",\"stderr\":\"" + std::to_string(bytes) + "\"})") == 0;
+                          "\",\"stderr\":\"" + std::to_string(bytes) + "\"}])") == 0;
 }
 
 long peakResidentMegabytes() {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     services.processes = std::make_shared<posix::PosixProcessStarter>();
     auto context = std::make_shared<HostContext>(
         [&](std::string script, std::optional<uint64_t>) {
-            const int id = std::atoi(script.c_str() + std::string("window.__host.reply(").size());
+            const int id = std::atoi(script.c_str() + std::string("window.__host.answer([").size());
             const bool whole = answerIsWhole(script, id, bytes);
             std::lock_guard guard(lock);
             if (!whole) {

@@ -3,6 +3,8 @@ import { describe, test } from 'node:test';
 import { installHostRuntime, NO_ENVIRONMENT, NOT_IN_APP, type HostEnvironmentRecord, type RuntimeScope } from '../../src/workbench/runtime/host';
 
 interface HostSide {
+  answer(reply: [number, boolean, unknown]): void;
+  notify(event: [string, unknown]): void;
   reply(id: number, ok: boolean, value: unknown): void;
   event(name: string, payload: unknown): void;
 }
@@ -39,6 +41,27 @@ describe('hostRequest', () => {
     assert.deepEqual(await second, { code: 0 });
     await assert.rejects(first, (error: Error) => error instanceof Error && error.message === 'exec failed: because');
     host.reply(posted[1].id, true, 'again'); // already settled: ignored
+  });
+
+  test("the host's one-argument forms settle requests and call listeners, through reply and event", async () => {
+    const { runtime, posted, host } = fakePage();
+    const ok = runtime.hostRequest('exec');
+    const failed = runtime.hostRequest('exec');
+    const seen: unknown[] = [];
+    runtime.onHostEvent('fs', (payload) => seen.push(payload));
+    host.answer([posted[0].id, true, [1, 2]]);
+    host.answer([posted[1].id, false, 'exec failed']);
+    host.notify(['fs', { path: '/x' }]);
+    assert.deepEqual(await ok, [1, 2]);
+    await assert.rejects(failed, { message: 'exec failed' });
+    assert.deepEqual(seen, [{ path: '/x' }]);
+    // A replaced reply or event sees what comes in the host's form too.
+    const replies: unknown[] = [];
+    host.reply = (id, isOk, value) => replies.push([id, isOk, value]);
+    host.event = (name) => replies.push(name);
+    host.answer([7, true, null]);
+    host.notify(['fs', {}]);
+    assert.deepEqual(replies, [[7, true, null], 'fs']);
   });
 
   test('rejects at once outside the application', async () => {

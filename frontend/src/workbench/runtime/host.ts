@@ -40,7 +40,15 @@ export function installHostRuntime(scope: RuntimeScope): HostRuntime {
   const hostListeners = new Map<string, Set<HostListener>>();
   let counter = 1;
 
-  scope.__host = {
+  const side = {
+    // The host's own forms of a reply and an event: a call of one JSON argument is read by the
+    // engine as data, not compiled. They go through `reply` and `event`, which a test may replace.
+    answer([id, ok, value]: [number, boolean, unknown]): void {
+      side.reply(id, ok, value);
+    },
+    notify([name, payload]: [string, unknown]): void {
+      side.event(name, payload);
+    },
     reply(id: number, ok: boolean, value: unknown): void {
       const pending = pendingReplies.get(id);
       if (!pending) return;
@@ -60,6 +68,7 @@ export function installHostRuntime(scope: RuntimeScope): HostRuntime {
       }
     },
   };
+  scope.__host = side;
 
   const runtime: HostRuntime = {
     hostRequest<T>(op: string, args: unknown = {}): Promise<T> {
