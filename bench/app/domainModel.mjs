@@ -173,7 +173,7 @@ export async function graphModeFigures({ row, repeat, runs, scratch, log, launch
       const d3 = window.d3;
       // The circles as drawn: the centre from the transform, the radius from the content key.
       const nodes = [...document.querySelectorAll('#diagram g.disc')].map((g) => {
-        const [x, y] = g.getAttribute('transform').slice('translate('.length, -1).split(',').map(Number);
+        const [x, y] = /translate\\(([^,\\s]+)[,\\s]+([^)\\s]+)/.exec(g.getAttribute('transform')).slice(1).map(Number);
         return { id: g.getAttribute('data-id'), radius: Number(g.getAttribute('data-key').split('\\n')[3]), x, y };
       });
       const ids = new Set(nodes.map((n) => n.id));
@@ -210,8 +210,11 @@ export async function graphModeFigures({ row, repeat, runs, scratch, log, launch
           if (++i < 90) requestAnimationFrame(step);
           else {
             mouse('mouseup', window, x0);
-            const ticks = performance.getEntriesByName('domainModel:tick').map((m) => m.duration).sort((a, b) => a - b);
-            resolve({ ticks: ticks.length, added: ticks[Math.floor(ticks.length / 2)] ?? NaN });
+            const measures = performance.getEntriesByName('domainModel:tick');
+            const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? NaN;
+            // What a tick wrote, so that a change in the figure can be told from a change in the work.
+            const written = (field) => median(measures.map((m) => m.detail?.[field] ?? NaN));
+            resolve({ ticks: measures.length, added: median(measures.map((m) => m.duration)), circles: written('circles'), lines: written('lines') });
           }
         };
         requestAnimationFrame(step);
@@ -220,7 +223,7 @@ export async function graphModeFigures({ row, repeat, runs, scratch, log, launch
       const floor = await inView(product.app, bareTick);
       const added = await inView(product.app, dragTicks);
       if (!(added.ticks > 0)) throw new Error('dragging a circle ran no ticks');
-      log(`graph mode: ${floor.nodes} circles, bare tick ${floor.tick.toFixed(2)} ms, ${added.ticks} ticks of the view adding ${added.added.toFixed(2)} ms`);
+      log(`graph mode: ${floor.nodes} circles, bare tick ${floor.tick.toFixed(2)} ms, ${added.ticks} ticks of the view adding ${added.added.toFixed(2)} ms, writing ${added.circles} circles and ${added.lines} lines`);
       bare.push(floor.tick);
       ours.push(floor.tick + added.added);
       await new Promise((resolve) => setTimeout(resolve, 1500));

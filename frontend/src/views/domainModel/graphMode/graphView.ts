@@ -191,16 +191,19 @@ export class GraphView {
     simulation.on('tick', () => {
       if (this.current !== current) return;
       const start = performance.now();
+      let written: Written;
       if (this.animation) {
         // The opening draws the circles; the lines are where the simulation has them.
-        this.events.moved(this.follow(current, EXACT).lines);
+        const { lines } = this.follow(current, EXACT);
+        this.events.moved(lines);
+        written = { circles: 0, lines: lines.length, names: false };
       } else {
         // Only what moved visibly is written, and the names are placed now and then: a thousand
         // circles, their lines and names written on every tick cost more than the simulation.
         const names = ++this.ticksSinceNames >= NAMES_EVERY;
-        this.show(current, SHOWN_MOVE / this.scale, names);
+        written = this.show(current, SHOWN_MOVE / this.scale, names);
       }
-      measureTick(start);
+      measureTick(start, written);
     });
     // At rest everything is exactly where the simulation left it.
     simulation.on('end', () => {
@@ -318,7 +321,7 @@ export class GraphView {
    * Writes the circles that moved by `tolerance` or more since they were last written, their names
    * and lines, and all names when `names` says so; tells the view of the lines that changed.
    */
-  private show(current: Current, tolerance: number, names: boolean): void {
+  private show(current: Current, tolerance: number, names: boolean): Written {
     const { moved, lines } = this.follow(current, tolerance);
     for (const body of moved) this.discs.place(body.id, body.shownX, body.shownY);
     if (names) {
@@ -326,9 +329,11 @@ export class GraphView {
       this.placeBadgesAndNames();
     }
     // Nothing moved and nothing left waiting: a pan at rest costs the view no redraw.
-    if (!moved.length && !(names && this.waiting)) return;
+    const written = { circles: moved.length, lines: lines.length, names };
+    if (!moved.length && !(names && this.waiting)) return written;
     this.events.moved(lines, !names);
     this.waiting = !names;
+    return written;
   }
 
   /**
@@ -455,11 +460,21 @@ export class GraphView {
   }
 }
 
+/** What a tick wrote: circles moved, lines redrawn, and whether the names were placed anew. */
+interface Written {
+  readonly circles: number;
+  readonly lines: number;
+  readonly names: boolean;
+}
+
 let measuredTicks = 0;
 
-/** For the benchmarks: the time each tick adds to d3-force's own, kept for the last few hundred ticks. */
-function measureTick(start: number): void {
+/**
+ * For the benchmarks: the time each tick adds to d3-force's own, with what it wrote, kept for the
+ * last few hundred ticks.
+ */
+function measureTick(start: number, detail: Written): void {
   if (typeof performance.measure !== 'function') return;
-  performance.measure('domainModel:tick', { start });
+  performance.measure('domainModel:tick', { start, detail });
   if (++measuredTicks % 600 === 0) performance.clearMeasures('domainModel:tick');
 }
