@@ -5,7 +5,7 @@ import { shownId } from '../flowTable';
 import type { NodeKind } from '../graph';
 import type { Link } from '../links';
 import { appendInSlices, inSlices } from '../../shared/slices';
-import { Translation } from '../../shared/translation';
+import { Translation } from '../../shared/svgMoves';
 import { delegateNodeEvents, svgElement, type NodeEvents } from '../svg';
 import { isEntityKind } from './discs';
 import { GLYPHS, GLYPH_RADIUS, LOOP_ICON, discShape } from './discShapes';

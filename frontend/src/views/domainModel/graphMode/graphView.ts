@@ -59,15 +59,21 @@ interface Body extends SimulationBody {
   /** The centre as drawn: it follows the simulation once the move would show on the screen. */
   shownX: number;
   shownY: number;
+  /** The same with the radius, for the line ends (kept, not made anew on every tick). */
+  readonly shown: { readonly id: string; x: number; y: number; readonly radius: number };
+  /** The indexes of the pairs of lines at this body. */
+  readonly pairs: number[];
 }
 
 interface Current {
   readonly bodies: Body[];
   readonly byId: Map<string, Body>;
   readonly lines: GraphLine[];
-  /** The lines between two different nodes by pair, and each node's pairs by index. */
+  /** The lines between two different nodes by pair. */
   readonly pairs: GraphLine[][];
-  readonly pairsOf: Map<string, number[]>;
+  /** The pass of `follow` that last took each pair, so that a pair is taken once a pass. */
+  readonly pairStamps: Uint32Array;
+  stamp: number;
   readonly selfLinks: Map<string, Link[]>;
   readonly simulation: Simulation<Body, undefined>;
   readonly temporary: boolean;
@@ -92,7 +98,8 @@ export class GraphView {
   private current: Current | undefined;
   /** The graph whose simulation may still move it (none once halted). */
   private live: Current | undefined;
-  private readonly remembered = new Map<string, Position>();
+  /** Changed in place as the circles move. */
+  private readonly remembered = new Map<string, { x: number; y: number }>();
   private lastSignature: string | undefined;
   private scale = 1;
   private near: readonly string[] | undefined;
@@ -151,7 +158,8 @@ export class GraphView {
       const r = radius(node.kind, links);
       const start = starts.get(node.id);
       const disc: Disc = { id: node.id, module: node.module, name: node.name, kind: node.kind, stub: node.stub, links, radius: r, x: 0, y: 0, width: 2 * r, height: 2 * r };
-      return { id: node.id, radius: r, links, disc, shownX: NaN, shownY: NaN, ...(start ? { x: start.x, y: start.y } : {}) };
+      const shown = { id: node.id, x: NaN, y: NaN, radius: r };
+      return { id: node.id, radius: r, links, disc, shownX: NaN, shownY: NaN, shown, pairs: [], ...(start ? { x: start.x, y: start.y } : {}) };
     });
     const simulation = makeSimulation(bodies, graph.links, this.random);
     const allRemembered = ids.every((id) => this.remembered.has(id));
@@ -174,11 +182,13 @@ export class GraphView {
     const byId = new Map(bodies.map((body) => [body.id, body]));
     const lines: GraphLine[] = graph.links.map((link) => ({ ...link, points: [] }));
     const pairs = linePairs(lines);
-    const pairsOf = new Map<string, number[]>();
     pairs.forEach((pair, i) => {
-      for (const id of [pair[0].source, pair[0].target]) (pairsOf.get(id) ?? pairsOf.set(id, []).get(id)!).push(i);
+      for (const id of [pair[0].source, pair[0].target]) {
+        const body = byId.get(id);
+        body?.pairs.push(i);
+      }
     });
-    const current: Current = { bodies, byId, lines, pairs, pairsOf, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
+    const current: Current = { bodies, byId, lines, pairs, pairStamps: new Uint32Array(pairs.length), stamp: 0, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
     this.follow(current, EXACT);
     // Where the circles will be is known before they are drawn: the view fits them now, so they
     // are drawn once, at the scale they are seen at.
@@ -341,32 +351,42 @@ export class GraphView {
    * gives those bodies and the ids of those lines.
    */
   private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] } {
+    // A thousand circles a tick: nothing is made per circle or line that can be kept instead.
     const moved: Body[] = [];
-    const pairs = new Set<number>();
+    const pairs: number[] = [];
+    const stamp = (current.stamp = (current.stamp + 1) >>> 0 || 1);
     for (const body of current.bodies) {
       const x = body.x ?? 0;
       const y = body.y ?? 0;
       // NaN (never shown) fails both comparisons and so is always written.
       if (Math.abs(x - body.shownX) < tolerance && Math.abs(y - body.shownY) < tolerance) continue;
-      body.shownX = x;
-      body.shownY = y;
+      body.shownX = body.shown.x = x;
+      body.shownY = body.shown.y = y;
       body.disc.x = x - body.radius;
       body.disc.y = y - body.radius;
-      if (!current.temporary) this.remembered.set(body.id, { x, y });
+      if (!current.temporary) {
+        const known = this.remembered.get(body.id);
+        if (known) {
+          known.x = x;
+          known.y = y;
+        } else this.remembered.set(body.id, { x, y });
+      }
       moved.push(body);
-      for (const pair of current.pairsOf.get(body.id) ?? []) pairs.add(pair);
+      for (const pair of body.pairs) {
+        if (current.pairStamps[pair] === stamp) continue;
+        current.pairStamps[pair] = stamp;
+        pairs.push(pair);
+      }
     }
-    const centreOf = (id: string) => {
-      const body = current.byId.get(id);
-      return body && { id, x: body.shownX, y: body.shownY, radius: body.radius };
-    };
+    const centreOf = (id: string) => current.byId.get(id)?.shown;
     const lines: string[] = [];
     for (const index of pairs) {
       const pair = current.pairs[index];
-      pairEnds(pair, centreOf).forEach((ends, i) => {
-        pair[i].points = ends ? [ends[0], ends[1]] : [];
+      const ends = pairEnds(pair, centreOf);
+      for (let i = 0; i < pair.length; i++) {
+        pair[i].points = ends[i] ?? [];
         lines.push(pair[i].id);
-      });
+      }
     }
     return { moved, lines };
   }
