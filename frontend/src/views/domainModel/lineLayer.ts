@@ -12,8 +12,8 @@ export class LineLayer {
   /** Each drawn line's outline. */
   private outlines: Outline[] = [];
   private readonly outlinesById = new Map<string, Outline>();
-  /** Lines whose wide pointer path has not followed their outline yet. */
-  private readonly staleHits = new Set<Outline>();
+  /** Some wide pointer paths have not followed their outlines yet. */
+  private hitsBehind = false;
   /** Whether the lines are drawn as straight `line` elements (the graph's). */
   private straight = false;
   private readonly labelTexts = new Map<string, SVGTextElement[]>();
@@ -57,7 +57,7 @@ export class LineLayer {
     this.groups.clear();
     this.outlines = [];
     this.outlinesById.clear();
-    this.staleHits.clear();
+    this.hitsBehind = false;
     for (const group of this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')) {
       const line = group.__data__;
       if (!line) continue;
@@ -88,14 +88,16 @@ export class LineLayer {
    * on, where the invisible pointer paths may wait for a later call.
    */
   redrawPaths(ids?: Iterable<string>, passing = false): void {
-    const follow = (outline: Outline | undefined) => {
-      if (outline?.follow(passing) && passing) this.staleHits.add(outline);
-    };
-    if (ids) for (const id of ids) follow(this.outlinesById.get(id));
-    else for (const outline of this.outlines) follow(outline);
-    if (passing) return;
-    for (const outline of this.staleHits) outline.catchUp();
-    this.staleHits.clear();
+    if (ids) for (const id of ids) this.outlinesById.get(id)?.follow(passing);
+    else for (const outline of this.outlines) outline.follow(passing);
+    if (passing) {
+      this.hitsBehind = true;
+      return;
+    }
+    // Once at rest rather than a note per line and tick: each outline knows whether it is behind.
+    if (!this.hitsBehind) return;
+    this.hitsBehind = false;
+    for (const outline of this.outlines) outline.catchUp();
   }
 
   async drawLabels(labels: readonly Label[], isCurrent: () => boolean = () => true): Promise<boolean> {
@@ -119,7 +121,7 @@ export class LineLayer {
     this.groups.clear();
     this.outlines = [];
     this.outlinesById.clear();
-    this.staleHits.clear();
+    this.hitsBehind = false;
     this.labelTexts.clear();
     this.lines = [];
   }

@@ -7,9 +7,9 @@ import type { Line } from './elkGraph';
 
 export interface Outline {
   readonly line: Line;
-  /** The stroke at the line's points, and the pointer path too unless `passing`; false when nothing changed. */
-  follow(passing: boolean): boolean;
-  /** The pointer path where the stroke is. */
+  /** The stroke at the line's points, and the pointer path too unless `passing`. */
+  follow(passing: boolean): void;
+  /** The pointer path where the stroke is (nothing written when it is there). */
   catchUp(): void;
 }
 
@@ -27,8 +27,9 @@ export function outlineOf(line: Line, group: SVGGElement): Outline {
 }
 
 class PathOutline implements Outline {
-  /** The outline the paths were last given. */
+  /** The outline the strokes and the pointer paths were last given. */
   private d: string;
+  private hitD: string;
 
   constructor(
     readonly line: Line,
@@ -36,18 +37,21 @@ class PathOutline implements Outline {
     private readonly hits: readonly SVGPathElement[],
   ) {
     this.d = strokes[0]?.getAttribute('d') ?? '';
+    this.hitD = hits[0]?.getAttribute('d') ?? '';
   }
 
-  follow(passing: boolean): boolean {
+  follow(passing: boolean): void {
     const d = roundedPath(this.line.points);
-    if (d === this.d) return false;
-    this.d = d;
-    for (const path of this.strokes) path.setAttribute('d', d);
+    if (d !== this.d) {
+      this.d = d;
+      for (const path of this.strokes) path.setAttribute('d', d);
+    }
     if (!passing) this.catchUp();
-    return true;
   }
 
   catchUp(): void {
+    if (this.hitD === this.d) return;
+    this.hitD = this.d;
     for (const path of this.hits) path.setAttribute('d', this.d);
   }
 }
@@ -55,10 +59,6 @@ class PathOutline implements Outline {
 class StraightOutline implements Outline {
   private readonly stroke: Segment;
   private readonly hit: Segment;
-  private x1 = NaN;
-  private y1 = NaN;
-  private x2 = NaN;
-  private y2 = NaN;
 
   constructor(
     readonly line: Line,
@@ -69,21 +69,14 @@ class StraightOutline implements Outline {
     this.hit = new Segment(hit);
   }
 
-  follow(passing: boolean): boolean {
+  follow(passing: boolean): void {
     const points = this.line.points;
-    if (points.length < 2) return false;
-    const a = points[0];
-    const b = points[points.length - 1];
-    this.x1 = a.x;
-    this.y1 = a.y;
-    this.x2 = b.x;
-    this.y2 = b.y;
-    const changed = this.stroke.to(a.x, a.y, b.x, b.y);
+    if (points.length < 2) return;
+    this.stroke.to(points[0].x, points[0].y, points[points.length - 1].x, points[points.length - 1].y);
     if (!passing) this.catchUp();
-    return changed;
   }
 
   catchUp(): void {
-    if (!Number.isNaN(this.x1)) this.hit.to(this.x1, this.y1, this.x2, this.y2);
+    this.hit.follow(this.stroke);
   }
 }

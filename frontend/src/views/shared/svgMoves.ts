@@ -48,34 +48,48 @@ const ENDS = ['x1', 'y1', 'x2', 'y2'] as const;
 
 /** The two ends of a `line` element. */
 export class Segment {
-  private readonly values = [NaN, NaN, NaN, NaN];
-  private lengths: SVGLength[] | undefined;
+  private x1 = NaN;
+  private y1 = NaN;
+  private x2 = NaN;
+  private y2 = NaN;
+  /** The ends' own lengths, null in pages without them, undefined until first needed. */
+  private lengths: SVGLength[] | null | undefined;
 
   constructor(private readonly element: SVGLineElement) {}
 
-  /** Sets the ends, rounded to hundredths; false when they were there already. */
-  to(x1: number, y1: number, x2: number, y2: number): boolean {
-    // No arrays made: this runs for a thousand lines a tick.
-    const a = this.end(0, x1);
-    const b = this.end(1, y1);
-    const c = this.end(2, x2);
-    const d = this.end(3, y2);
-    return a || b || c || d;
+  /** Sets the ends, rounded to hundredths. */
+  to(x1: number, y1: number, x2: number, y2: number): void {
+    // A thousand lines a tick: no arrays made and no call per end.
+    x1 = Math.round(x1 * 100) / 100;
+    y1 = Math.round(y1 * 100) / 100;
+    x2 = Math.round(x2 * 100) / 100;
+    y2 = Math.round(y2 * 100) / 100;
+    if (x1 === this.x1 && y1 === this.y1 && x2 === this.x2 && y2 === this.y2) return;
+    if (this.lengths === undefined) this.lengths = lengthsOf(this.element);
+    const lengths = this.lengths;
+    if (!lengths) {
+      const values = [x1, y1, x2, y2];
+      ENDS.forEach((name, i) => this.element.setAttribute(name, String(values[i])));
+    } else {
+      if (x1 !== this.x1) lengths[0].value = x1;
+      if (y1 !== this.y1) lengths[1].value = y1;
+      if (x2 !== this.x2) lengths[2].value = x2;
+      if (y2 !== this.y2) lengths[3].value = y2;
+    }
+    this.x1 = x1;
+    this.y1 = y1;
+    this.x2 = x2;
+    this.y2 = y2;
   }
 
-  private end(i: number, value: number): boolean {
-    value = round(value);
-    if (value === this.values[i]) return false;
-    this.values[i] = value;
-    this.lengths ??= lengthsOf(this.element);
-    if (this.lengths) this.lengths[i].value = value;
-    else this.element.setAttribute(ENDS[i], String(value));
-    return true;
+  /** Puts this segment's ends where `other`'s are. */
+  follow(other: Segment): void {
+    if (!Number.isNaN(other.x1)) this.to(other.x1, other.y1, other.x2, other.y2);
   }
 }
 
-function lengthsOf(element: SVGLineElement): SVGLength[] | undefined {
-  if (!element.x1?.baseVal) return undefined;
+function lengthsOf(element: SVGLineElement): SVGLength[] | null {
+  if (!element.x1?.baseVal) return null;
   return [element.x1.baseVal, element.y1.baseVal, element.x2.baseVal, element.y2.baseVal];
 }
 

@@ -21,7 +21,7 @@ import { linkCounts, radius } from './discs';
 import type { FreeSpace, Rectangle } from './freeSpace';
 import { placeNames } from './names';
 import { OPENING_MS, openingDelay, openingProgress } from './opening';
-import { lineEnds, linePairs, pairEnds } from './parallelLines';
+import { linePairs, pairEndPoints, pairShape, placePairEnds, type Centre, type End, type PairShape } from './parallelLines';
 import { seededRandom } from './random';
 import { BADGE_HEIGHT, BADGE_MIN_RADIUS, badgeOffset, badgeWidth } from './selfBadge';
 import { makeSimulation, startPositions, type Body as SimulationBody, type Position } from './simulation';
@@ -65,12 +65,22 @@ interface Body extends SimulationBody {
   readonly pairs: number[];
 }
 
+/** The lines between two different nodes, with the ends they are drawn to, moved in place. */
+interface Pair {
+  readonly lines: GraphLine[];
+  /** Where the lines meet `p` and `q` (see `placePairEnds`), the lines' own points. */
+  readonly ends: End[];
+  readonly p: Body;
+  readonly q: Body;
+  /** For the circles at full size. */
+  readonly shape: PairShape;
+}
+
 interface Current {
   readonly bodies: Body[];
   readonly byId: Map<string, Body>;
   readonly lines: GraphLine[];
-  /** The lines between two different nodes by pair. */
-  readonly pairs: GraphLine[][];
+  readonly pairs: Pair[];
   /** The pass of `follow` that last took each pair, so that a pair is taken once a pass. */
   readonly pairStamps: Uint32Array;
   stamp: number;
@@ -181,13 +191,17 @@ export class GraphView {
     if (!settled) return undefined;
     const byId = new Map(bodies.map((body) => [body.id, body]));
     const lines: GraphLine[] = graph.links.map((link) => ({ ...link, points: [] }));
-    const pairs = linePairs(lines);
-    pairs.forEach((pair, i) => {
-      for (const id of [pair[0].source, pair[0].target]) {
-        const body = byId.get(id);
-        body?.pairs.push(i);
-      }
-    });
+    const pairs: Pair[] = [];
+    for (const group of linePairs(lines)) {
+      const p = byId.get(group[0].source);
+      const q = byId.get(group[0].target);
+      if (!p || !q) continue;
+      const { ends, points } = pairEndPoints(group);
+      group.forEach((line, i) => (line.points = points[i]));
+      p.pairs.push(pairs.length);
+      q.pairs.push(pairs.length);
+      pairs.push({ lines: group, ends, p, q, shape: pairShape(group.length, p.shown, q.shown) });
+    }
     const current: Current = { bodies, byId, lines, pairs, pairStamps: new Uint32Array(pairs.length), stamp: 0, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
     this.follow(current, EXACT);
     // Where the circles will be is known before they are drawn: the view fits them now, so they
@@ -247,19 +261,20 @@ export class GraphView {
       }
       cx /= n;
       cy /= n;
-      const shown = new Map<string, { x: number; y: number; radius: number }>();
+      const shown = new Map<Body, Centre>();
       for (const body of current.bodies) {
         const e = openingProgress(t, delays.get(body.id) ?? 0);
         const x = cx + ((body.x ?? 0) - cx) * e;
         const y = cy + ((body.y ?? 0) - cy) * e;
         const grow = Math.max(0.01, e);
-        shown.set(body.id, { x, y, radius: body.radius * grow });
+        shown.set(body, { id: body.id, x, y, radius: body.radius * grow });
         this.discs.place(body.id, x, y, grow);
       }
-      this.setLinePoints(current, (id) => {
-        const at = shown.get(id);
-        return at && { id, ...at };
-      });
+      for (const pair of current.pairs) {
+        const p = shown.get(pair.p)!;
+        const q = shown.get(pair.q)!;
+        placePairEnds(pairShape(pair.lines.length, p, q), pair.ends, p, q);
+      }
       this.events.opening(t);
       this.animation = window.requestAnimationFrame(frame);
     };
@@ -378,25 +393,13 @@ export class GraphView {
         pairs.push(pair);
       }
     }
-    const centreOf = (id: string) => current.byId.get(id)?.shown;
     const lines: string[] = [];
     for (const index of pairs) {
       const pair = current.pairs[index];
-      const ends = pairEnds(pair, centreOf);
-      for (let i = 0; i < pair.length; i++) {
-        pair[i].points = ends[i] ?? [];
-        lines.push(pair[i].id);
-      }
+      placePairEnds(pair.shape, pair.ends, pair.p.shown, pair.q.shown);
+      for (const line of pair.lines) lines.push(line.id);
     }
     return { moved, lines };
-  }
-
-  private setLinePoints(current: Current, centreOf: (id: string) => { id: string; x: number; y: number; radius: number } | undefined): void {
-    const ends = lineEnds(current.lines, centreOf);
-    for (const line of current.lines) {
-      const pair = ends.get(line.id);
-      line.points = pair ? [pair[0], pair[1]] : [];
-    }
   }
 
   private moveCircles(current: Current): void {
