@@ -153,6 +153,16 @@ function d3ForceSource() {
   return ['d3-dispatch', 'd3-quadtree', 'd3-timer', 'd3-force'].map((name) => readFileSync(join(modules, name, 'dist', `${name}.min.js`), 'utf8')).join(';\n');
 }
 
+/**
+ * The mean of the middle half: the page's clock counts whole milliseconds, so a median of ticks
+ * moves in steps of one, and a plain mean goes with the odd collection.
+ */
+function middleMean(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.slice(Math.floor(sorted.length / 4), Math.ceil((sorted.length * 3) / 4));
+  return middle.reduce((sum, value) => sum + value, 0) / middle.length;
+}
+
 export async function graphModeFigures({ row, repeat, runs, scratch, log, launcher }) {
   log('domain model: graph mode, 1,000 nodes');
   const project = generatedProject(scratch, 1000);
@@ -173,7 +183,7 @@ export async function graphModeFigures({ row, repeat, runs, scratch, log, launch
       const d3 = window.d3;
       // The circles as drawn: the centre from the transform, the radius from the content key.
       const nodes = [...document.querySelectorAll('#diagram g.disc')].map((g) => {
-        const [x, y] = g.getAttribute('transform').slice('translate('.length, -1).split(',').map(Number);
+        const [x, y] = /translate\\(([^,\\s]+)[,\\s]+([^)\\s]+)/.exec(g.getAttribute('transform')).slice(1).map(Number);
         return { id: g.getAttribute('data-id'), radius: Number(g.getAttribute('data-key').split('\\n')[3]), x, y };
       });
       const ids = new Set(nodes.map((n) => n.id));
@@ -191,10 +201,10 @@ export async function graphModeFigures({ row, repeat, runs, scratch, log, launch
         simulation.tick();
         times.push(performance.now() - start);
       }
-      return { nodes: nodes.length, tick: times.sort((a, b) => a - b)[30] };
+      return { nodes: nodes.length, tick: (${middleMean})(times) };
     }`;
     // Ours: a circle dragged keeps the simulation ticking; the view measures what each tick adds.
-    const dragTicks = () =>
+    const dragTicks = (middleMean) =>
       new Promise((resolve) => {
         performance.clearMeasures('domainModel:tick');
         const discs = [...document.querySelectorAll('#diagram g.disc')];
@@ -210,17 +220,22 @@ export async function graphModeFigures({ row, repeat, runs, scratch, log, launch
           if (++i < 90) requestAnimationFrame(step);
           else {
             mouse('mouseup', window, x0);
-            const ticks = performance.getEntriesByName('domainModel:tick').map((m) => m.duration).sort((a, b) => a - b);
-            resolve({ ticks: ticks.length, added: ticks[Math.floor(ticks.length / 2)] ?? NaN });
+            const measures = performance.getEntriesByName('domainModel:tick');
+            const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? NaN;
+            // What a tick wrote, so that a change in the figure can be told from a change in the work.
+            const written = (field) => median(measures.map((m) => m.detail?.[field] ?? NaN));
+            // Every tenth tick also places the names; the others are the ticks the figure is of.
+            const moving = measures.filter((m) => !m.detail?.names).map((m) => m.duration);
+            resolve({ ticks: moving.length, added: middleMean(moving), circles: written('circles'), lines: written('lines') });
           }
         };
         requestAnimationFrame(step);
       });
     await repeat(runs, async () => {
       const floor = await inView(product.app, bareTick);
-      const added = await inView(product.app, dragTicks);
+      const added = await inView(product.app, `() => (${dragTicks})(${middleMean})`);
       if (!(added.ticks > 0)) throw new Error('dragging a circle ran no ticks');
-      log(`graph mode: ${floor.nodes} circles, bare tick ${floor.tick.toFixed(2)} ms, ${added.ticks} ticks of the view adding ${added.added.toFixed(2)} ms`);
+      log(`graph mode: ${floor.nodes} circles, bare tick ${floor.tick.toFixed(2)} ms, ${added.ticks} ticks of the view adding ${added.added.toFixed(2)} ms, writing ${added.circles} circles and ${added.lines} lines`);
       bare.push(floor.tick);
       ours.push(floor.tick + added.added);
       await new Promise((resolve) => setTimeout(resolve, 1500));

@@ -180,10 +180,52 @@ appTest('Graph and back twice shows the circles where they were, with the hubs a
   await app.driver.switchTo().defaultContent();
   const moved = await centres();
   assert.notEqual(moved['Sales.Order'], first['Sales.Order']);
-  const [x0] = first['Sales.Order'].slice('translate('.length, -1).split(',').map(Number);
-  const [x1] = moved['Sales.Order'].slice('translate('.length, -1).split(',').map(Number);
-  assert.ok(x1 > x0, `dragged to the right: ${x0} → ${x1}`);
+  // The page writes `translate(x,y)`; moved in place, WebKit reads it back as `translate(x y)`.
+  const xOf = (transform) => Number(/^translate\(([^,\s]+)/.exec(transform)[1]);
+  assert.ok(xOf(moved['Sales.Order']) > xOf(first['Sales.Order']), `dragged to the right: ${first['Sales.Order']} → ${moved['Sales.Order']}`);
+  // While the others still move and once they rest, every line meets its circles as drawn and
+  // every name shown sits beside its circle.
+  assert.deepEqual(await inView(app, graphDrawnAsItIs, false), []);
+  await eventually(async () => {
+    const before = JSON.stringify(await centres());
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    return JSON.stringify(await centres()) === before;
+  }, { timeout: 30000 });
+  assert.deepEqual(await inView(app, graphDrawnAsItIs, true), []);
 });
+
+/** In the view: what is drawn apart from where its circles are drawn; `resting` adds the lines' pointer outlines. */
+function graphDrawnAsItIs(resting) {
+  const at = (element) => {
+    const found = /^translate\(([^,\s]+)[,\s]+([^)\s]+)\)$/.exec(element.getAttribute('transform') ?? '');
+    return found ? [Number(found[1]), Number(found[2])] : undefined;
+  };
+  const circles = new Map([...document.querySelectorAll('#diagram g.disc')].map((group) => [group.getAttribute('data-id'), { at: at(group), radius: group.__data__.radius }]));
+  const wrong = [];
+  for (const [id, circle] of circles) if (!circle.at) wrong.push(`${id} has no translate`);
+  const ends = (element) => ['x1', 'y1', 'x2', 'y2'].map((name) => Number(element.getAttribute(name)));
+  for (const group of document.querySelectorAll('#diagram g.line')) {
+    const line = group.__data__;
+    const stroke = group.querySelector('line.stroke');
+    if (!stroke) {
+      wrong.push(`${line.id} is not a straight line`);
+      continue;
+    }
+    const [x1, y1, x2, y2] = ends(stroke);
+    for (const [x, y, id] of [[x1, y1, line.source], [x2, y2, line.target]]) {
+      const circle = circles.get(id);
+      const off = Math.hypot(x - circle.at[0], y - circle.at[1]) - circle.radius;
+      if (Math.abs(off) > 0.05) wrong.push(`${line.id} ends ${off.toFixed(2)} off ${id}`);
+    }
+    if (resting && ends(group.querySelector('line.hit')).join() !== [x1, y1, x2, y2].join()) wrong.push(`${line.id}'s pointer outline is elsewhere`);
+  }
+  for (const name of document.querySelectorAll('#diagram .names text:not(.off)')) {
+    const [x, y] = at(name) ?? [NaN, NaN];
+    const circle = circles.get(name.getAttribute('data-id'));
+    if (!(Math.abs(x - circle.at[0]) < 0.05 || Math.abs(y - circle.at[1]) < 0.05)) wrong.push(`${name.textContent} is not beside its circle`);
+  }
+  return wrong;
+}
 
 const hostile = projectCopy();
 {

@@ -2,18 +2,20 @@
 // joins; and the elements by line id, so that a highlight touches only what changes.
 import type { Layer } from '../shared/diagramFrame';
 import { drawLabels, drawLines, type Label, type LineHandlers } from '../shared/lines';
-import { roundedPath } from '../shared/polyline';
 import { joinInChunks } from './chunks';
 import type { Line } from './elkGraph';
 import { labelLine } from './lineLabels';
+import { outlineOf, type Outline } from './lineOutlines';
 
 export class LineLayer {
   private readonly groups = new Map<string, SVGGElement>();
-  /** Each drawn line's paths with the outline they were last given. */
-  private paths: DrawnPaths[] = [];
-  private readonly pathsById = new Map<string, DrawnPaths>();
-  /** Lines whose wide pointer path has not followed their outline yet. */
-  private readonly staleHits = new Set<DrawnPaths>();
+  /** Each drawn line's outline. */
+  private outlines: Outline[] = [];
+  private readonly outlinesById = new Map<string, Outline>();
+  /** Some wide pointer paths have not followed their outlines yet. */
+  private hitsBehind = false;
+  /** Whether the lines are drawn as straight `line` elements (the graph's). */
+  private straight = false;
   private readonly labelTexts = new Map<string, SVGTextElement[]>();
   private lines: readonly Line[] = [];
 
@@ -40,24 +42,29 @@ export class LineLayer {
     return this.labelTexts.get(id) ?? [];
   }
 
-  /** Draws the lines that have at least two points; false when a newer drawing took over. */
-  async draw(lines: readonly Line[], isCurrent: () => boolean): Promise<boolean> {
+  /**
+   * Draws the lines that have at least two points, `straight` from the first to the last (the
+   * graph's, whose ends move on every tick); false when a newer drawing took over.
+   */
+  async draw(lines: readonly Line[], isCurrent: () => boolean, straight = false): Promise<boolean> {
     const drawn = lines.filter((line) => line.points.length >= 2);
-    const done = await joinInChunks(this.layer, drawn, (group, chunk) => drawLines(group, chunk, this.handlers), isCurrent);
+    // A line kept across a change of shape would keep its old elements.
+    if (straight !== this.straight) this.layer.selectAll('*').remove();
+    this.straight = straight;
+    const done = await joinInChunks(this.layer, drawn, (group, chunk) => drawLines(group, chunk, this.handlers, straight), isCurrent);
     if (!done) return false;
     this.lines = drawn;
     this.groups.clear();
-    this.paths = [];
-    this.pathsById.clear();
-    this.staleHits.clear();
+    this.outlines = [];
+    this.outlinesById.clear();
+    this.hitsBehind = false;
     for (const group of this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')) {
       const line = group.__data__;
       if (!line) continue;
       this.groups.set(line.id, group);
-      const paths = [...group.querySelectorAll('path')];
-      const drawnPaths = { line, paths: paths.filter((path) => !path.classList.contains('hit')), hits: paths.filter((path) => path.classList.contains('hit')), d: paths[0]?.getAttribute('d') ?? '' };
-      this.paths.push(drawnPaths);
-      this.pathsById.set(line.id, drawnPaths);
+      const outline = outlineOf(line, group);
+      this.outlines.push(outline);
+      this.outlinesById.set(line.id, outline);
     }
     return true;
   }
@@ -67,7 +74,7 @@ export class LineLayer {
     for (const id of ids) {
       const group = this.groups.get(id) as (SVGGElement & { __data__?: Line }) | undefined;
       const line = group?.__data__;
-      const stroke = group?.querySelector('path.stroke');
+      const stroke = group?.querySelector('.stroke');
       if (!line || !stroke) continue;
       setMarker(stroke, 'marker-start', this.handlers.markerStart(line));
       setMarker(stroke, 'marker-end', this.handlers.markerEnd(line));
@@ -81,18 +88,16 @@ export class LineLayer {
    * on, where the invisible pointer paths may wait for a later call.
    */
   redrawPaths(ids?: Iterable<string>, passing = false): void {
-    const redrawn = ids ? [...ids].flatMap((id) => this.pathsById.get(id) ?? []) : this.paths;
-    for (const drawn of redrawn) {
-      const d = roundedPath(drawn.line.points);
-      if (d === drawn.d) continue;
-      drawn.d = d;
-      for (const path of drawn.paths) path.setAttribute('d', d);
-      if (passing) this.staleHits.add(drawn);
-      else for (const path of drawn.hits) path.setAttribute('d', d);
+    if (ids) for (const id of ids) this.outlinesById.get(id)?.follow(passing);
+    else for (const outline of this.outlines) outline.follow(passing);
+    if (passing) {
+      this.hitsBehind = true;
+      return;
     }
-    if (passing) return;
-    for (const drawn of this.staleHits) for (const path of drawn.hits) path.setAttribute('d', drawn.d);
-    this.staleHits.clear();
+    // Once at rest rather than a note per line and tick: each outline knows whether it is behind.
+    if (!this.hitsBehind) return;
+    this.hitsBehind = false;
+    for (const outline of this.outlines) outline.catchUp();
   }
 
   async drawLabels(labels: readonly Label[], isCurrent: () => boolean = () => true): Promise<boolean> {
@@ -114,21 +119,12 @@ export class LineLayer {
     this.layer.selectAll('*').remove();
     this.labelsLayer.selectAll('*').remove();
     this.groups.clear();
-    this.paths = [];
-    this.pathsById.clear();
-    this.staleHits.clear();
+    this.outlines = [];
+    this.outlinesById.clear();
+    this.hitsBehind = false;
     this.labelTexts.clear();
     this.lines = [];
   }
-}
-
-interface DrawnPaths {
-  readonly line: Line;
-  /** The visible paths, and the wide ones that take the pointer. */
-  readonly paths: SVGPathElement[];
-  readonly hits: SVGPathElement[];
-  /** The outline they were last given. */
-  d: string;
 }
 
 function setMarker(path: Element, attribute: string, id: string | undefined): void {

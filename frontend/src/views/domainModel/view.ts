@@ -284,7 +284,7 @@ export class DomainModelView implements ViewOps {
     }
     // Only when it changes: every line's style depends on it.
     if (document.body.getAttribute('data-layout') !== choices.layout) document.body.setAttribute('data-layout', choices.layout);
-    if (!(await this.lines.draw(lines, isCurrent))) return;
+    if (!(await this.lines.draw(lines, isCurrent, choices.layout === 'graph'))) return;
     this.shownHighlight = undefined;
     if (choices.layout === 'diagram' && !(await this.drawLabels(isCurrent))) return;
     this.applyHighlight();

@@ -4,9 +4,11 @@
 // A line is a group `g.line.<kind>` (plus `clickable`) holding a wide transparent `path.hit` for
 // the pointer, the visible `path.stroke` with its markers, and a `title`. While boxes are dragged,
 // the view changes the lines' points and calls `redrawLinePaths`, which touches only the `d`s.
+// Straight lines that move on every frame (the graph's) may be `line` elements instead, whose
+// ends can be moved without a new path text (`svgMoves.ts`).
 import { select, type Selection } from 'd3-selection';
 import type { Layer } from './diagramFrame';
-import { roundedPath, type Point } from './polyline';
+import { num, roundedPath, type Point } from './polyline';
 
 export interface DrawnLine {
   readonly id: string;
@@ -34,24 +36,36 @@ export interface Label {
 
 export type LineGroups<L> = Selection<SVGGElement, L, SVGGElement, unknown>;
 
-/** Draws one group per line into the layer and gives the groups (for classes such as `active`). */
-export function drawLines<L extends DrawnLine>(layer: Layer, lines: readonly L[], handlers: LineHandlers<L>): LineGroups<L> {
+/**
+ * Draws one group per line into the layer and gives the groups (for classes such as `active`).
+ * `straight`: each line goes from its first point to its last, as `line` elements; a layer keeps
+ * to one of the two shapes.
+ */
+export function drawLines<L extends DrawnLine>(layer: Layer, lines: readonly L[], handlers: LineHandlers<L>, straight = false): LineGroups<L> {
   const click = handlers.click;
+  const shape = straight ? 'line' : 'path';
   const groups = layer
     .selectAll<SVGGElement, L>('g.line')
     .data(lines, (line) => line.id)
     .join((enter) => {
       const group = enter.append('g');
-      group.append('path').attr('class', 'hit');
-      group.append('path').attr('class', 'stroke');
+      group.append(shape).attr('class', 'hit');
+      group.append(shape).attr('class', 'stroke');
       group.append('title');
       return group;
     })
     .attr('class', (line) => `line ${line.kind}${click ? ' clickable' : ''}`);
-  groups.select('path.hit').attr('d', (line) => roundedPath(line.points));
-  groups
-    .select('path.stroke')
-    .attr('d', (line) => roundedPath(line.points))
+  const outline = (parts: Selection<SVGElement, L, SVGGElement, unknown>) => {
+    if (!straight) return parts.attr('d', (line) => roundedPath(line.points));
+    const end = (line: L, last: boolean) => line.points[last ? line.points.length - 1 : 0] ?? { x: 0, y: 0 };
+    return parts
+      .attr('x1', (line) => num(end(line, false).x))
+      .attr('y1', (line) => num(end(line, false).y))
+      .attr('x2', (line) => num(end(line, true).x))
+      .attr('y2', (line) => num(end(line, true).y));
+  };
+  outline(groups.select<SVGElement>(`${shape}.hit`));
+  outline(groups.select<SVGElement>(`${shape}.stroke`))
     .attr('marker-start', (line) => markerUrl(handlers.markerStart(line)))
     .attr('marker-end', (line) => markerUrl(handlers.markerEnd(line)));
   groups.select('title').text((line) => handlers.title(line));

@@ -52,6 +52,6 @@ function length(a: Point, b: Point): number {
 }
 
 // Two decimals are far below a screen pixel at the largest zoom and keep the paths short.
-function num(value: number): string {
+export function num(value: number): string {
   return String(Math.round(value * 100) / 100);
 }

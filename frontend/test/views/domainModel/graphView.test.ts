@@ -42,18 +42,23 @@ function graphView(reducedMotion = false) {
   return { page, view, events };
 }
 
+/** Where an element's translate puts it (the page writes `translate(x,y)`, WebKit reads back `translate(x y)`). */
+function translated(element: Element): [number, number] {
+  const found = /^translate\(([^,\s]+)[,\s]+([^)\s]+)\)$/.exec(element.getAttribute('transform') ?? '');
+  assert.ok(found, `${element.getAttribute('data-id')} is placed by a translate`);
+  return [Number(found[1]), Number(found[2])];
+}
+
 /** Every circle as drawn against where the view says it is, and every line end on its drawn circle. */
 function drawnAsTold(page: ReturnType<typeof graphView>['page'], drawn: { discs: Disc[]; lines: GraphLine[] }): void {
   const at = new Map<string, { x: number; y: number; radius: number }>();
   for (const disc of drawn.discs) {
-    const transform = page.document.querySelector(`.disc[data-id="${disc.id}"]`)!.getAttribute('transform')!;
-    const [x, y] = transform.slice('translate('.length, -1).split(',').map(Number);
+    const [x, y] = translated(page.document.querySelector(`.disc[data-id="${disc.id}"]`)!);
     assert.ok(Math.abs(x - (disc.x + disc.radius)) < 0.01 && Math.abs(y - (disc.y + disc.radius)) < 0.01, `${disc.id} drawn where it is`);
     at.set(disc.id, { x, y, radius: disc.radius });
     const name = page.document.querySelector(`.names text[data-id="${disc.id}"]`)!;
     if (name.classList.contains('off')) continue;
-    const nx = Number(name.getAttribute('x'));
-    const ny = Number(name.getAttribute('y'));
+    const [nx, ny] = translated(name);
     assert.ok(Math.abs(nx - x) < 0.01 || Math.abs(ny - y) < 0.01, `${disc.id}'s name beside its circle`);
   }
   for (const line of drawn.lines) {

@@ -5,6 +5,7 @@ import { shownId } from '../flowTable';
 import type { NodeKind } from '../graph';
 import type { Link } from '../links';
 import { appendInSlices, inSlices } from '../../shared/slices';
+import { Translation } from '../../shared/svgMoves';
 import { delegateNodeEvents, svgElement, type NodeEvents } from '../svg';
 import { isEntityKind } from './discs';
 import { GLYPHS, GLYPH_RADIUS, LOOP_ICON, discShape } from './discShapes';
@@ -30,15 +31,15 @@ interface Drawn {
   readonly group: SVGGElement;
   readonly name: SVGTextElement;
   readonly badge?: SVGGElement;
-  transform: string;
+  readonly at: Translation;
+  /** The name goes by a transform as well: one write to move it rather than x and y. */
+  readonly nameAt: Translation;
   /** The centre last written at full size: a shown name keeps its place beside it. */
   cx: number;
   cy: number;
   /** The shown name's place from the centre, or nothing while it is hidden. */
   nameFrom: { dx: number; dy: number } | undefined;
-  /** The name's position, font size and halo as last written. */
-  nameX: number;
-  nameY: number;
+  /** The name's font size and halo as last written. */
   nameSize: string;
   badgeState: string;
 }
@@ -76,7 +77,6 @@ export class DiscLayer {
         if (old && old.group.getAttribute('data-key') === key) return;
         const made = buildDisc(disc, selfs);
         made.group.setAttribute('data-key', key);
-        made.group.setAttribute('transform', centre(disc));
         built.push({ disc, made, key });
       },
       { isCurrent },
@@ -102,7 +102,9 @@ export class DiscLayer {
       old?.name.remove();
       groups.push(made.group);
       names.push(made.name);
-      this.drawn.set(disc.id, { ...made, transform: centre(disc), cx: NaN, cy: NaN, nameFrom: undefined, nameX: NaN, nameY: NaN, nameSize: '', badgeState: '' });
+      const drawn: Drawn = { ...made, at: new Translation(made.group), nameAt: new Translation(made.name), cx: NaN, cy: NaN, nameFrom: undefined, nameSize: '', badgeState: '' };
+      drawn.at.to(disc.x + disc.radius, disc.y + disc.radius);
+      this.drawn.set(disc.id, drawn);
     }
     this.namesLayer.node()!.append(...names);
     return appendInSlices(this.layer.node()!, groups, DISCS_PER_PAINT, isCurrent);
@@ -115,15 +117,11 @@ export class DiscLayer {
   place(id: string, x: number, y: number, scale = 1): void {
     const drawn = this.drawn.get(id);
     if (!drawn) return;
-    const transform = scale === 1 ? `translate(${round(x)},${round(y)})` : `translate(${round(x)},${round(y)}) scale(${round(scale)})`;
-    if (transform !== drawn.transform) {
-      drawn.transform = transform;
-      drawn.group.setAttribute('transform', transform);
-    }
+    drawn.at.to(x, y, scale);
     if (scale !== 1) return;
     drawn.cx = x;
     drawn.cy = y;
-    if (drawn.nameFrom) writeName(drawn, x + drawn.nameFrom.dx, y + drawn.nameFrom.dy);
+    if (drawn.nameFrom) drawn.nameAt.to(x + drawn.nameFrom.dx, y + drawn.nameFrom.dy);
   }
 
   /** The badge at its place beside the circle, at screen size, or hidden. */
@@ -154,7 +152,7 @@ export class DiscLayer {
     }
     if (!drawn.nameFrom) name.classList.remove('off');
     drawn.nameFrom = { dx: place.x - drawn.cx, dy: place.y - drawn.cy };
-    writeName(drawn, place.x, place.y);
+    drawn.nameAt.to(place.x, place.y);
     const size = `${round(place.size)} ${round(place.halo)}`;
     if (size === drawn.nameSize) return;
     drawn.nameSize = size;
@@ -200,17 +198,6 @@ function buildDisc(disc: Disc, selfLinks: readonly Link[]): { group: SVGGElement
 
 /** Discs put into the page between two paints. */
 const DISCS_PER_PAINT = 400;
-
-function centre(disc: Disc): string {
-  return `translate(${round(disc.x + disc.radius)},${round(disc.y + disc.radius)})`;
-}
-
-function writeName(drawn: Drawn, x: number, y: number): void {
-  const rx = round(x);
-  const ry = round(y);
-  if (rx !== drawn.nameX) drawn.name.setAttribute('x', String((drawn.nameX = rx)));
-  if (ry !== drawn.nameY) drawn.name.setAttribute('y', String((drawn.nameY = ry)));
-}
 
 function round(value: number): number {
   return Math.round(value * 100) / 100;

@@ -21,7 +21,7 @@ import { linkCounts, radius } from './discs';
 import type { FreeSpace, Rectangle } from './freeSpace';
 import { placeNames } from './names';
 import { OPENING_MS, openingDelay, openingProgress } from './opening';
-import { lineEnds, linePairs, pairEnds } from './parallelLines';
+import { linePairs, pairEndPoints, pairShape, placePairEnds, type Centre, type End, type PairShape } from './parallelLines';
 import { seededRandom } from './random';
 import { BADGE_HEIGHT, BADGE_MIN_RADIUS, badgeOffset, badgeWidth } from './selfBadge';
 import { makeSimulation, startPositions, type Body as SimulationBody, type Position } from './simulation';
@@ -59,15 +59,31 @@ interface Body extends SimulationBody {
   /** The centre as drawn: it follows the simulation once the move would show on the screen. */
   shownX: number;
   shownY: number;
+  /** The same with the radius, for the line ends (kept, not made anew on every tick). */
+  readonly shown: { readonly id: string; x: number; y: number; readonly radius: number };
+  /** The indexes of the pairs of lines at this body. */
+  readonly pairs: number[];
+}
+
+/** The lines between two different nodes, with the ends they are drawn to, moved in place. */
+interface Pair {
+  readonly lines: GraphLine[];
+  /** Where the lines meet `p` and `q` (see `placePairEnds`), the lines' own points. */
+  readonly ends: End[];
+  readonly p: Body;
+  readonly q: Body;
+  /** For the circles at full size. */
+  readonly shape: PairShape;
 }
 
 interface Current {
   readonly bodies: Body[];
   readonly byId: Map<string, Body>;
   readonly lines: GraphLine[];
-  /** The lines between two different nodes by pair, and each node's pairs by index. */
-  readonly pairs: GraphLine[][];
-  readonly pairsOf: Map<string, number[]>;
+  readonly pairs: Pair[];
+  /** The pass of `follow` that last took each pair, so that a pair is taken once a pass. */
+  readonly pairStamps: Uint32Array;
+  stamp: number;
   readonly selfLinks: Map<string, Link[]>;
   readonly simulation: Simulation<Body, undefined>;
   readonly temporary: boolean;
@@ -92,7 +108,8 @@ export class GraphView {
   private current: Current | undefined;
   /** The graph whose simulation may still move it (none once halted). */
   private live: Current | undefined;
-  private readonly remembered = new Map<string, Position>();
+  /** Changed in place as the circles move. */
+  private readonly remembered = new Map<string, { x: number; y: number }>();
   private lastSignature: string | undefined;
   private scale = 1;
   private near: readonly string[] | undefined;
@@ -151,7 +168,8 @@ export class GraphView {
       const r = radius(node.kind, links);
       const start = starts.get(node.id);
       const disc: Disc = { id: node.id, module: node.module, name: node.name, kind: node.kind, stub: node.stub, links, radius: r, x: 0, y: 0, width: 2 * r, height: 2 * r };
-      return { id: node.id, radius: r, links, disc, shownX: NaN, shownY: NaN, ...(start ? { x: start.x, y: start.y } : {}) };
+      const shown = { id: node.id, x: NaN, y: NaN, radius: r };
+      return { id: node.id, radius: r, links, disc, shownX: NaN, shownY: NaN, shown, pairs: [], ...(start ? { x: start.x, y: start.y } : {}) };
     });
     const simulation = makeSimulation(bodies, graph.links, this.random);
     const allRemembered = ids.every((id) => this.remembered.has(id));
@@ -173,12 +191,18 @@ export class GraphView {
     if (!settled) return undefined;
     const byId = new Map(bodies.map((body) => [body.id, body]));
     const lines: GraphLine[] = graph.links.map((link) => ({ ...link, points: [] }));
-    const pairs = linePairs(lines);
-    const pairsOf = new Map<string, number[]>();
-    pairs.forEach((pair, i) => {
-      for (const id of [pair[0].source, pair[0].target]) (pairsOf.get(id) ?? pairsOf.set(id, []).get(id)!).push(i);
-    });
-    const current: Current = { bodies, byId, lines, pairs, pairsOf, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
+    const pairs: Pair[] = [];
+    for (const group of linePairs(lines)) {
+      const p = byId.get(group[0].source);
+      const q = byId.get(group[0].target);
+      if (!p || !q) continue;
+      const { ends, points } = pairEndPoints(group);
+      group.forEach((line, i) => (line.points = points[i]));
+      p.pairs.push(pairs.length);
+      q.pairs.push(pairs.length);
+      pairs.push({ lines: group, ends, p, q, shape: pairShape(group.length, p.shown, q.shown) });
+    }
+    const current: Current = { bodies, byId, lines, pairs, pairStamps: new Uint32Array(pairs.length), stamp: 0, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
     this.follow(current, EXACT);
     // Where the circles will be is known before they are drawn: the view fits them now, so they
     // are drawn once, at the scale they are seen at.
@@ -191,16 +215,19 @@ export class GraphView {
     simulation.on('tick', () => {
       if (this.current !== current) return;
       const start = performance.now();
+      let written: Written;
       if (this.animation) {
         // The opening draws the circles; the lines are where the simulation has them.
-        this.events.moved(this.follow(current, EXACT).lines);
+        const { lines } = this.follow(current, EXACT);
+        this.events.moved(lines);
+        written = { circles: 0, lines: lines.length, names: false };
       } else {
         // Only what moved visibly is written, and the names are placed now and then: a thousand
         // circles, their lines and names written on every tick cost more than the simulation.
         const names = ++this.ticksSinceNames >= NAMES_EVERY;
-        this.show(current, SHOWN_MOVE / this.scale, names);
+        written = this.show(current, SHOWN_MOVE / this.scale, names);
       }
-      measureTick(start);
+      measureTick(start, written);
     });
     // At rest everything is exactly where the simulation left it.
     simulation.on('end', () => {
@@ -234,19 +261,20 @@ export class GraphView {
       }
       cx /= n;
       cy /= n;
-      const shown = new Map<string, { x: number; y: number; radius: number }>();
+      const shown = new Map<Body, Centre>();
       for (const body of current.bodies) {
         const e = openingProgress(t, delays.get(body.id) ?? 0);
         const x = cx + ((body.x ?? 0) - cx) * e;
         const y = cy + ((body.y ?? 0) - cy) * e;
         const grow = Math.max(0.01, e);
-        shown.set(body.id, { x, y, radius: body.radius * grow });
+        shown.set(body, { id: body.id, x, y, radius: body.radius * grow });
         this.discs.place(body.id, x, y, grow);
       }
-      this.setLinePoints(current, (id) => {
-        const at = shown.get(id);
-        return at && { id, ...at };
-      });
+      for (const pair of current.pairs) {
+        const p = shown.get(pair.p)!;
+        const q = shown.get(pair.q)!;
+        placePairEnds(pairShape(pair.lines.length, p, q), pair.ends, p, q);
+      }
       this.events.opening(t);
       this.animation = window.requestAnimationFrame(frame);
     };
@@ -318,7 +346,7 @@ export class GraphView {
    * Writes the circles that moved by `tolerance` or more since they were last written, their names
    * and lines, and all names when `names` says so; tells the view of the lines that changed.
    */
-  private show(current: Current, tolerance: number, names: boolean): void {
+  private show(current: Current, tolerance: number, names: boolean): Written {
     const { moved, lines } = this.follow(current, tolerance);
     for (const body of moved) this.discs.place(body.id, body.shownX, body.shownY);
     if (names) {
@@ -326,9 +354,11 @@ export class GraphView {
       this.placeBadgesAndNames();
     }
     // Nothing moved and nothing left waiting: a pan at rest costs the view no redraw.
-    if (!moved.length && !(names && this.waiting)) return;
+    const written = { circles: moved.length, lines: lines.length, names };
+    if (!moved.length && !(names && this.waiting)) return written;
     this.events.moved(lines, !names);
     this.waiting = !names;
+    return written;
   }
 
   /**
@@ -336,42 +366,40 @@ export class GraphView {
    * gives those bodies and the ids of those lines.
    */
   private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] } {
+    // A thousand circles a tick: nothing is made per circle or line that can be kept instead.
     const moved: Body[] = [];
-    const pairs = new Set<number>();
+    const pairs: number[] = [];
+    const stamp = (current.stamp = (current.stamp + 1) >>> 0 || 1);
     for (const body of current.bodies) {
       const x = body.x ?? 0;
       const y = body.y ?? 0;
       // NaN (never shown) fails both comparisons and so is always written.
       if (Math.abs(x - body.shownX) < tolerance && Math.abs(y - body.shownY) < tolerance) continue;
-      body.shownX = x;
-      body.shownY = y;
+      body.shownX = body.shown.x = x;
+      body.shownY = body.shown.y = y;
       body.disc.x = x - body.radius;
       body.disc.y = y - body.radius;
-      if (!current.temporary) this.remembered.set(body.id, { x, y });
+      if (!current.temporary) {
+        const known = this.remembered.get(body.id);
+        if (known) {
+          known.x = x;
+          known.y = y;
+        } else this.remembered.set(body.id, { x, y });
+      }
       moved.push(body);
-      for (const pair of current.pairsOf.get(body.id) ?? []) pairs.add(pair);
+      for (const pair of body.pairs) {
+        if (current.pairStamps[pair] === stamp) continue;
+        current.pairStamps[pair] = stamp;
+        pairs.push(pair);
+      }
     }
-    const centreOf = (id: string) => {
-      const body = current.byId.get(id);
-      return body && { id, x: body.shownX, y: body.shownY, radius: body.radius };
-    };
     const lines: string[] = [];
     for (const index of pairs) {
       const pair = current.pairs[index];
-      pairEnds(pair, centreOf).forEach((ends, i) => {
-        pair[i].points = ends ? [ends[0], ends[1]] : [];
-        lines.push(pair[i].id);
-      });
+      placePairEnds(pair.shape, pair.ends, pair.p.shown, pair.q.shown);
+      for (const line of pair.lines) lines.push(line.id);
     }
     return { moved, lines };
-  }
-
-  private setLinePoints(current: Current, centreOf: (id: string) => { id: string; x: number; y: number; radius: number } | undefined): void {
-    const ends = lineEnds(current.lines, centreOf);
-    for (const line of current.lines) {
-      const pair = ends.get(line.id);
-      line.points = pair ? [pair[0], pair[1]] : [];
-    }
   }
 
   private moveCircles(current: Current): void {
@@ -455,11 +483,21 @@ export class GraphView {
   }
 }
 
+/** What a tick wrote: circles moved, lines redrawn, and whether the names were placed anew. */
+interface Written {
+  readonly circles: number;
+  readonly lines: number;
+  readonly names: boolean;
+}
+
 let measuredTicks = 0;
 
-/** For the benchmarks: the time each tick adds to d3-force's own, kept for the last few hundred ticks. */
-function measureTick(start: number): void {
+/**
+ * For the benchmarks: the time each tick adds to d3-force's own, with what it wrote, kept for the
+ * last few hundred ticks.
+ */
+function measureTick(start: number, detail: Written): void {
   if (typeof performance.measure !== 'function') return;
-  performance.measure('domainModel:tick', { start });
+  performance.measure('domainModel:tick', { start, detail });
   if (++measuredTicks % 600 === 0) performance.clearMeasures('domainModel:tick');
 }
