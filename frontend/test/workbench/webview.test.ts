@@ -131,18 +131,24 @@ describe('messages to the view', () => {
     panel.webview.html = PAGE;
     const posted = recordPosts(panel);
     const model = { type: 'model', project: Uri.file('/p/App.mpr'), when: undefined, list: [1, 2] };
+    const plain = { type: 'usage', flows: [{ name: 'ACT_A' }] };
     assert.equal(await panel.webview.postMessage({ type: 'loading' }), true);
     await panel.webview.postMessage(model);
+    await panel.webview.postMessage(plain);
     model.list.push(3);
+    plain.flows.push({ name: 'ACT_B' });
     assert.deepEqual(posted, []);
 
     fromFrame(panel, { qapWebview: 'loaded' });
     assert.deepEqual(posted, [
       [{ qapWebview: 'message', data: { type: 'loading' } }, '*'],
       [{ qapWebview: 'message', data: { type: 'model', project: { scheme: 'file', path: '/p/App.mpr', fsPath: '/p/App.mpr' }, list: [1, 2] } }, '*'],
+      [{ qapWebview: 'message', data: { type: 'usage', flows: [{ name: 'ACT_A' }] } }, '*'],
     ]);
-    await panel.webview.postMessage({ type: 'usage' });
-    assert.deepEqual(posted[2], [{ qapWebview: 'message', data: { type: 'usage' } }, '*']);
+    // Once loaded, JSON data goes as it is: the frame's structured clone is its copy.
+    const answer = { type: 'model', model: { entities: [{ name: 'Order' }] } };
+    await panel.webview.postMessage(answer);
+    assert.equal((posted[3] as [{ data: unknown }])[0].data, answer);
     const cyclic: Record<string, unknown> = {};
     cyclic.self = cyclic;
     assert.throws(() => panel.webview.postMessage(cyclic), TypeError);

@@ -3,6 +3,7 @@
 // nothing with the workbench page: it is known by its window alone, and whatever it says about
 // itself counts for nothing.
 import { EventEmitter } from '../base/event';
+import { isJsonData } from '../base/jsonData';
 import { pathRules } from '../base/paths';
 import { Uri } from '../base/uri';
 import { framePage } from '../base/webviewHtml';
@@ -97,10 +98,18 @@ export class Webview {
     this.frame.srcdoc = framePage(this.page, origin, WEBVIEW_FRAME_SCRIPT, FRAME_CONFIG_ATTRIBUTE, JSON.stringify(settings));
   }
 
-  /** Posts a JSON copy of the message, at once if the page has loaded, else once it has. */
+  /**
+   * Posts a JSON copy of the message, at once if the page has loaded, else once it has. A message
+   * that is JSON data already is copied by the structured clone alone (now, when it has to wait).
+   */
   postMessage(message: unknown): Promise<boolean> {
-    const text = JSON.stringify(message);
-    this.send({ qapWebview: 'message', data: text === undefined ? undefined : JSON.parse(text) });
+    let data: unknown;
+    if (isJsonData(message)) data = this.loaded ? message : structuredClone(message);
+    else {
+      const text = JSON.stringify(message);
+      data = text === undefined ? undefined : JSON.parse(text);
+    }
+    this.send({ qapWebview: 'message', data });
     return Promise.resolve(true);
   }
 
