@@ -3,6 +3,7 @@
 import type { Layer } from '../shared/diagramFrame';
 import { drawLabels, drawLines, type Label, type LineHandlers } from '../shared/lines';
 import { roundedPath } from '../shared/polyline';
+import { inSlices } from '../shared/slices';
 import { joinInChunks } from './chunks';
 import type { Line } from './elkGraph';
 import { labelLine } from './lineLabels';
@@ -45,20 +46,28 @@ export class LineLayer {
     const drawn = lines.filter((line) => line.points.length >= 2);
     const done = await joinInChunks(this.layer, drawn, (group, chunk) => drawLines(group, chunk, this.handlers), isCurrent);
     if (!done) return false;
+    // Thousands of lines take long to look up too: in slices, and kept only when all are found.
+    const groups = new Map<string, SVGGElement>();
+    const paths: DrawnPaths[] = [];
+    const found = await inSlices(
+      [...this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')],
+      (group) => {
+        const line = group.__data__;
+        if (!line) return;
+        groups.set(line.id, group);
+        const all = [...group.querySelectorAll('path')];
+        paths.push({ line, paths: all.filter((path) => !path.classList.contains('hit')), hits: all.filter((path) => path.classList.contains('hit')), d: all[0]?.getAttribute('d') ?? '' });
+      },
+      { isCurrent },
+    );
+    if (!found) return false;
     this.lines = drawn;
     this.groups.clear();
-    this.paths = [];
+    for (const [id, group] of groups) this.groups.set(id, group);
+    this.paths = paths;
     this.pathsById.clear();
+    for (const entry of paths) this.pathsById.set(entry.line.id, entry);
     this.staleHits.clear();
-    for (const group of this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')) {
-      const line = group.__data__;
-      if (!line) continue;
-      this.groups.set(line.id, group);
-      const paths = [...group.querySelectorAll('path')];
-      const drawnPaths = { line, paths: paths.filter((path) => !path.classList.contains('hit')), hits: paths.filter((path) => path.classList.contains('hit')), d: paths[0]?.getAttribute('d') ?? '' };
-      this.paths.push(drawnPaths);
-      this.pathsById.set(line.id, drawnPaths);
-    }
     return true;
   }
 

@@ -293,6 +293,9 @@ export class DomainModelView implements ViewOps {
     if (!(await this.lines.draw(lines, isCurrent))) return;
     this.shownHighlight = undefined;
     if (choices.layout === 'diagram' && !(await this.drawLabels(isCurrent))) return;
+    // The labels, the highlight and the legend each go over every line: the page gets its turn.
+    await pause();
+    if (!isCurrent()) return;
     this.applyHighlight();
     const nothing = this.drawnNodes.length === 0;
     const empty = find('#empty');
