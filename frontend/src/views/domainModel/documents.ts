@@ -111,17 +111,24 @@ export function readDomainModel(value: unknown): DomainModel {
 /** As `readDomainModel`, a slice at a time: thousands of entities would make one long task. */
 export async function readDomainModelInSlices(value: unknown): Promise<DomainModel> {
   const record = asRecord(value);
-  const readAll = async <T>(items: unknown, read: (item: unknown) => T[]): Promise<T[]> => {
-    const all: T[] = [];
-    await inSlices(list(items), (item) => all.push(...read(item)));
-    return all;
-  };
   return {
     modules: await readAll(record.modules, readModule),
     entities: await readAll(record.entities, readEntity),
     enumerations: await readAll(record.enumerations, readEnumeration),
     associations: await readAll(record.associations, readAssociation),
   };
+}
+
+/** As `readUsage`, a slice at a time. */
+export async function readUsageInSlices(value: unknown): Promise<Usage> {
+  const record = asRecord(value);
+  return { flows: await readAll(record.flows, readFlow), failed: list(record.failed).filter((name): name is string => typeof name === 'string') };
+}
+
+async function readAll<T>(items: unknown, read: (item: unknown) => T[]): Promise<T[]> {
+  const all: T[] = [];
+  await inSlices(list(items), (item) => all.push(...read(item)));
+  return all;
 }
 
 export function readUsage(value: unknown): Usage {

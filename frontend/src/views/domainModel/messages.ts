@@ -8,7 +8,7 @@ import { pause } from '../shared/slices';
 import { setStatus, showError } from '../shared/status';
 import { post } from '../shared/viewApi';
 import { readChoices } from './choices';
-import { readDomainModelInSlices, readUsage } from './documents';
+import { readDomainModelInSlices, readUsageInSlices } from './documents';
 import { isFlowId } from './flowTable';
 import type { DomainModelView } from './view';
 
@@ -77,8 +77,9 @@ export function messageHandler(view: DomainModelView, setWidth: WidthSetter): (m
     if (!given && problem === undefined && state.usage) return;
     const firstUsage = given && !state.hadUsage;
     if (given) {
-      state.usage = readUsage(message.usage);
+      state.usage = await readUsageInSlices(message.usage);
       state.hadUsage = true;
+      await pause();
     }
     state.problem = problem;
     view.renewUsageLine();

@@ -1,9 +1,9 @@
 import assert from 'node:assert/strict';
 import { suite, test } from 'node:test';
-import { readDomainModel, readDomainModelInSlices } from '../../../src/views/domainModel/documents';
-import { MODEL_DOCUMENT } from './fixtures';
+import { readDomainModel, readDomainModelInSlices, readUsage, readUsageInSlices } from '../../../src/views/domainModel/documents';
+import { MODEL_DOCUMENT, USAGE_DOCUMENT } from './fixtures';
 
-suite('the domain model read in slices', () => {
+suite('the documents read in slices', () => {
   test('gives what reading at once gives, surprising records left out alike, however many', async () => {
     const many = Array.from({ length: 20000 }, (_, i) => ({ qualifiedName: `M${i % 40}.E${i}`, attributes: [{ name: 'Name', type: 'String' }, { type: 'no name' }] }));
     const documents = [
@@ -13,5 +13,10 @@ suite('the domain model read in slices', () => {
       { modules: 'not a list' },
     ];
     for (const document of documents) assert.deepEqual(await readDomainModelInSlices(document), readDomainModel(document));
+  });
+
+  test('the usage too', async () => {
+    const documents = [USAGE_DOCUMENT, { flows: [...USAGE_DOCUMENT.flows, 7, { kind: 'nanoflow' }], failed: ['Sales.ACT_Broken', 3] }, undefined];
+    for (const document of documents) assert.deepEqual(await readUsageInSlices(document), readUsage(document));
   });
 });
