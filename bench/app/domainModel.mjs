@@ -1,7 +1,7 @@
 // The domain model view's figures, on projects of the sample generator (modules of 25 entities):
 // opening to the first drawing (from the command, and from the model's arrival in the view)
 // against ELK's layout alone in the same page, the workbench page's longest task while a
-// 2,000-entity model is laid out, the frame time of a pan (group `domain`), and graph mode's time
+// 2,000-entity model is laid out and from the command to the drawing painted, the frame time of a pan (group `domain`), and graph mode's time
 // per tick against bare d3-force with the same forces (group `graph`). The view marks its own
 // phases (`domainModel:model`, `domainModel:layout`, `domainModel:drawn`, `domainModel:tick`).
 import { execFileSync } from 'node:child_process';
@@ -11,6 +11,9 @@ import { eventually } from '../../e2e/harness/app-test.mjs';
 import { buildDir, repoRoot } from '../../e2e/harness/paths.mjs';
 import { inView } from '../../e2e/harness/views.mjs';
 import { openProduct } from './product.mjs';
+
+/** How long after the view's drawn mark the span of the longest task runs on: the last paints. */
+const AFTER_DRAWN_MS = 500;
 
 /** A generated project of `entities` entities in modules of 25; gives its .mpr. */
 export function generatedProject(scratch, entities) {
@@ -110,13 +113,15 @@ export async function domainModelFigures({ row, repeat, runs, scratch, log, laun
         }
         const m = await openAndDraw(product, project.mpr);
         if (entities === 2000) {
+          // The drawing's last slices render after its mark: the span runs on past it.
+          await new Promise((resolve) => setTimeout(resolve, AFTER_DRAWN_MS + 500));
           const tasks = await product.run(() => {
             window.__taskProbeStop = true;
             return window.__taskGaps;
           });
           const during = (from, to) => Math.max(0, ...tasks.filter(([at, d]) => at + d > from && at < to).map(([, d]) => d));
           samples.task.push(during(m.layoutStart, m.layoutStart + m.layout));
-          samples.whole.push(during(m.started, m.drawn));
+          samples.whole.push(during(m.started, m.drawn + AFTER_DRAWN_MS));
         }
         samples.open.push(m.drawn - m.started);
         samples.inView.push(m.drawn - m.model);
@@ -140,7 +145,7 @@ export async function domainModelFigures({ row, repeat, runs, scratch, log, laun
     if (samples.pan.length) row(`9 domain model: frame of a pan, ${entities} entities`, warm(samples.pan), warm(samples.idle), 'ms', 'frame interval of the same view at rest');
     if (samples.task.length) {
       row('9 workbench longest task during a 2,000-entity layout', warm(samples.task), warm(samples.quiet), 'ms', 'longest task of the page at rest, 3 s');
-      row('9 workbench longest task, 2,000 entities opened to drawn', warm(samples.whole), warm(samples.quiet), 'ms', 'longest task of the page at rest, 3 s');
+      row('9 workbench longest task, 2,000 entities from the command to drawn and painted', warm(samples.whole), warm(samples.quiet), 'ms', 'longest task of the page at rest, 3 s');
     }
     opened[entities] = samples;
   }

@@ -1,5 +1,6 @@
 // The one road to the helper program qap: finding it, building its command line, running it
 // through the host, turning every failure into one sentence, and reading its JSON answer.
+import { parseJsonInSlices } from '../common/jsonInSlices';
 import { KORVANE_INSTALL_URL } from './links';
 import { joinPath, pathListSeparator, programFile } from './paths';
 import { runtime, type ProgramError } from './runtime';
@@ -107,11 +108,14 @@ export function runQap(context: RunContext, args: readonly string[], input = '')
   });
 }
 
-/** The JSON envelope of schema version 1, envelope included. */
-export function parseQapJson(text: string): Record<string, unknown> {
+/**
+ * The JSON envelope of schema version 1, envelope included. Read in slices: a large project's
+ * answer (megabytes) would hold the window for the length of one JSON.parse.
+ */
+export async function parseQapJson(text: string): Promise<Record<string, unknown>> {
   let value: unknown;
   try {
-    value = JSON.parse(text);
+    value = await parseJsonInSlices(text);
   } catch {
     throw new Error(NOT_JSON);
   }

@@ -103,10 +103,10 @@ describe('parseQapJson', () => {
     ['null', 'This extension reads version 1 of the qap output, but qap returned version undefined. Update the older of the two.'],
   ];
   for (const [text, message] of cases) {
-    test(`${JSON.stringify(text)} fails`, () => assert.throws(() => parseQapJson(text), { message }));
+    test(`${JSON.stringify(text)} fails`, () => assert.rejects(parseQapJson(text), { message }));
   }
   test('version 1 gives the whole object, envelope included', async () => {
-    assert.deepEqual(parseQapJson('{"schemaVersion":1,"modules":[]}'), { schemaVersion: 1, modules: [] });
+    assert.deepEqual(await parseQapJson('{"schemaVersion":1,"modules":[]}'), { schemaVersion: 1, modules: [] });
     const rt = installFakeRuntime();
     rt.answer = () => ({ stdout: '{"schemaVersion":1,"x":1}' });
     assert.deepEqual(await queryQap({ qap: '/q', korvane: '' }, ['x']), { schemaVersion: 1, x: 1 });

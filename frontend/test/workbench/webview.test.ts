@@ -131,21 +131,40 @@ describe('messages to the view', () => {
     panel.webview.html = PAGE;
     const posted = recordPosts(panel);
     const model = { type: 'model', project: Uri.file('/p/App.mpr'), when: undefined, list: [1, 2] };
+    const plain = { type: 'usage', flows: [{ name: 'ACT_A' }] };
     assert.equal(await panel.webview.postMessage({ type: 'loading' }), true);
     await panel.webview.postMessage(model);
+    await panel.webview.postMessage(plain);
     model.list.push(3);
+    plain.flows.push({ name: 'ACT_B' });
     assert.deepEqual(posted, []);
 
     fromFrame(panel, { qapWebview: 'loaded' });
     assert.deepEqual(posted, [
       [{ qapWebview: 'message', data: { type: 'loading' } }, '*'],
       [{ qapWebview: 'message', data: { type: 'model', project: { scheme: 'file', path: '/p/App.mpr', fsPath: '/p/App.mpr' }, list: [1, 2] } }, '*'],
+      [{ qapWebview: 'message', data: { type: 'usage', flows: [{ name: 'ACT_A' }] } }, '*'],
     ]);
-    await panel.webview.postMessage({ type: 'usage' });
-    assert.deepEqual(posted[2], [{ qapWebview: 'message', data: { type: 'usage' } }, '*']);
     const cyclic: Record<string, unknown> = {};
     cyclic.self = cyclic;
     assert.throws(() => panel.webview.postMessage(cyclic), TypeError);
+  });
+
+  test('a large message crosses as its JSON text, written in slices; the ones after it wait for it', async () => {
+    const panel = createWebviewPanel('qap.domainModel', 'App');
+    panel.webview.html = PAGE;
+    const posted = recordPosts(panel);
+    fromFrame(panel, { qapWebview: 'loaded' });
+    const model = { type: 'model', model: { entities: Array.from({ length: 20000 }, (_, i) => ({ name: `Entity${i}`, module: 'Sales' })) } };
+    const sent = [panel.webview.postMessage(model), panel.webview.postMessage({ type: 'usage' })];
+    assert.deepEqual(posted, [], 'nothing passes the message being written');
+    assert.deepEqual(await Promise.all(sent), [true, true]);
+    assert.deepEqual(posted, [
+      [{ qapWebview: 'message', text: JSON.stringify(model) }, '*'],
+      [{ qapWebview: 'message', data: { type: 'usage' } }, '*'],
+    ]);
+    await panel.webview.postMessage({ type: 'goTo' });
+    assert.deepEqual(posted[2], [{ qapWebview: 'message', data: { type: 'goTo' } }, '*'], 'then small ones go at once again');
   });
 
   test('a new html starts a new document, and messages wait for it: the old one loading does not count', () => {
@@ -380,6 +399,21 @@ describe('the frame script', () => {
     f.window.dispatchEvent(fromWorkbench);
     assert.equal(JSON.stringify(api.getState()), '{"late":1}', 'the workbench keeps the copy in step');
     assert.deepEqual(f.viewHeard, [], 'the view never sees that');
+  });
+
+  test('a message that comes as JSON text is read, and the ones after it keep their order', async () => {
+    const f = frame();
+    const send = (data: unknown) => f.window.dispatchEvent(new f.window.MessageEvent('message', { data, source: f.workbench }));
+    const heardTwo = new Promise((resolve) => f.window.addEventListener('message', () => f.viewHeard.length === 2 && resolve(true)));
+    const model = { type: 'model', list: Array.from({ length: 5000 }, (_, i) => ({ id: i })) };
+    send({ qapWebview: 'message', text: JSON.stringify(model) });
+    send({ qapWebview: 'message', data: { type: 'usage' } });
+    assert.deepEqual(f.viewHeard, [], 'the text is still being read');
+    await heardTwo;
+    // Read in the frame's own realm: compared by their text.
+    assert.equal(JSON.stringify(f.viewHeard), JSON.stringify([model, { type: 'usage' }]));
+    send({ qapWebview: 'message', data: { type: 'goTo' } });
+    assert.deepEqual(f.viewHeard.at(-1), { type: 'goTo' });
   });
 
   test('the view hears the workbench\'s messages only: nothing from another window, nothing raw', () => {

@@ -11,8 +11,8 @@ import { shownId } from './flowTable';
 import { delegateNodeEvents, svgElement, type NodeEvents } from './svg';
 
 const TEXT_INSET = 10;
-/** Boxes put into the page between two paints (a few thousand elements). */
-const BOXES_PER_PAINT = 500;
+/** Boxes put into the page before the first paint; later slices follow what that one took. */
+const BOXES_PER_PAINT = 250;
 const ROWS_TOP = HEADER_HEIGHT + 4;
 
 export class BoxLayer {

@@ -1,6 +1,7 @@
 // The two documents the view draws from: the domain model (`qap dm -f json`) and the usage of
 // entities by flows (`qap usage`). Read defensively: a record without what it needs to be drawn is
 // left out, and a missing text or list reads as empty, so a surprising answer never breaks the view.
+import { inSlices } from '../shared/slices';
 import { asRecord, list, text } from '../shared/values';
 
 export type Origin = 'own' | 'marketplace' | 'system';
@@ -105,6 +106,29 @@ export function readDomainModel(value: unknown): DomainModel {
     enumerations: list(record.enumerations).flatMap(readEnumeration),
     associations: list(record.associations).flatMap(readAssociation),
   };
+}
+
+/** As `readDomainModel`, a slice at a time: thousands of entities would make one long task. */
+export async function readDomainModelInSlices(value: unknown): Promise<DomainModel> {
+  const record = asRecord(value);
+  return {
+    modules: await readAll(record.modules, readModule),
+    entities: await readAll(record.entities, readEntity),
+    enumerations: await readAll(record.enumerations, readEnumeration),
+    associations: await readAll(record.associations, readAssociation),
+  };
+}
+
+/** As `readUsage`, a slice at a time. */
+export async function readUsageInSlices(value: unknown): Promise<Usage> {
+  const record = asRecord(value);
+  return { flows: await readAll(record.flows, readFlow), failed: list(record.failed).filter((name): name is string => typeof name === 'string') };
+}
+
+async function readAll<T>(items: unknown, read: (item: unknown) => T[]): Promise<T[]> {
+  const all: T[] = [];
+  await inSlices(list(items), (item) => all.push(...read(item)));
+  return all;
 }
 
 export function readUsage(value: unknown): Usage {

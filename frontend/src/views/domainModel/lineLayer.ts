@@ -2,6 +2,7 @@
 // joins; and the elements by line id, so that a highlight touches only what changes.
 import type { Layer } from '../shared/diagramFrame';
 import { drawLabels, drawLines, type Label, type LineHandlers } from '../shared/lines';
+import { inSlices } from '../shared/slices';
 import { joinInChunks } from './chunks';
 import type { Line } from './elkGraph';
 import { labelLine } from './lineLabels';
@@ -53,19 +54,27 @@ export class LineLayer {
     this.straight = straight;
     const done = await joinInChunks(this.layer, drawn, (group, chunk) => drawLines(group, chunk, this.handlers, straight), isCurrent);
     if (!done) return false;
+    // Thousands of lines take long to look up too: in slices, and kept only when all are found.
+    const groups = new Map<string, SVGGElement>();
+    const outlines: Outline[] = [];
+    const found = await inSlices(
+      [...this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')],
+      (group) => {
+        const line = group.__data__;
+        if (!line) return;
+        groups.set(line.id, group);
+        outlines.push(outlineOf(line, group));
+      },
+      { isCurrent },
+    );
+    if (!found) return false;
     this.lines = drawn;
     this.groups.clear();
-    this.outlines = [];
+    for (const [id, group] of groups) this.groups.set(id, group);
+    this.outlines = outlines;
     this.outlinesById.clear();
+    for (const outline of outlines) this.outlinesById.set(outline.line.id, outline);
     this.hitsBehind = false;
-    for (const group of this.layer.node()!.querySelectorAll<SVGGElement & { __data__?: Line }>('g.line')) {
-      const line = group.__data__;
-      if (!line) continue;
-      this.groups.set(line.id, group);
-      const outline = outlineOf(line, group);
-      this.outlines.push(outline);
-      this.outlinesById.set(line.id, outline);
-    }
     return true;
   }
 

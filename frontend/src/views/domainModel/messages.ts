@@ -8,7 +8,7 @@ import { pause } from '../shared/slices';
 import { setStatus, showError } from '../shared/status';
 import { post } from '../shared/viewApi';
 import { readChoices } from './choices';
-import { readDomainModel, readUsage } from './documents';
+import { readDomainModelInSlices, readUsageInSlices } from './documents';
 import { isFlowId } from './flowTable';
 import type { DomainModelView } from './view';
 
@@ -47,8 +47,7 @@ export function messageHandler(view: DomainModelView, setWidth: WidthSetter): (m
   async function model(message: ViewMessage): Promise<void> {
     // For the benchmarks: from here to the drawing is the view's own work.
     performance.mark?.('domainModel:model');
-    const document = readDomainModel(message.model);
-    // Reading a large model takes long enough: the page gets its turn before the rest.
+    const document = await readDomainModelInSlices(message.model);
     await pause();
     const first = !state.hadModel;
     state.model = document;
@@ -66,6 +65,8 @@ export function messageHandler(view: DomainModelView, setWidth: WidthSetter): (m
     setStatus('');
     view.updateControls();
     view.searchBox.run();
+    // The controls and the search go over the whole model too: the page gets its turn.
+    await pause();
     await view.redraw({ fit: first, settle: first });
     view.renewDetails();
   }
@@ -76,8 +77,9 @@ export function messageHandler(view: DomainModelView, setWidth: WidthSetter): (m
     if (!given && problem === undefined && state.usage) return;
     const firstUsage = given && !state.hadUsage;
     if (given) {
-      state.usage = readUsage(message.usage);
+      state.usage = await readUsageInSlices(message.usage);
       state.hadUsage = true;
+      await pause();
     }
     state.problem = problem;
     view.renewUsageLine();

@@ -78,6 +78,8 @@ export class DomainModelView implements ViewOps {
   /** `makeWorker`: where ELK runs (tests run it in-process). */
   constructor(options: { readonly makeWorker?: WorkerFactory } = {}) {
     this.layouts = new LayoutRunner(options.makeWorker);
+    // elkjs starts while the panel reads the model.
+    this.layouts.warm();
     this.frame = new DiagramFrame({
       onBackgroundClick: () => this.select(undefined),
       onZoom: (k) => this.zoomed(k),
@@ -268,12 +270,16 @@ export class DomainModelView implements ViewOps {
       await pause();
       if (!isCurrent()) return;
       const layout = await this.layOut(graph, isCurrent);
+      // Reading the layout back is long enough on a large model: the page gets its turn.
+      await pause();
       if (!layout || !isCurrent()) return;
       this.graph.stop();
       // Built at the scale it will be seen at: drawing at another and fitting afterwards paints it
       // twice. The legend first, since the fit keeps room for it.
       this.legend.render({ mode: 'diagram', nodes: layout.boxes, lines: layout.lines.filter((line) => line.points.length >= 2) }, layout.boxes.length > 0);
       if (flags.fit) this.fitBoxes(layout.boxes, false);
+      await pause();
+      if (!isCurrent()) return;
       const view = this.view(layout.boxes.length);
       if (!(await this.boxes.draw(layout.boxes, isCurrent, (box) => detailOf(box, view)))) return;
       this.badged.clear();
@@ -287,6 +293,9 @@ export class DomainModelView implements ViewOps {
     if (!(await this.lines.draw(lines, isCurrent, choices.layout === 'graph'))) return;
     this.shownHighlight = undefined;
     if (choices.layout === 'diagram' && !(await this.drawLabels(isCurrent))) return;
+    // The labels, the highlight and the legend each go over every line: the page gets its turn.
+    await pause();
+    if (!isCurrent()) return;
     this.applyHighlight();
     const nothing = this.drawnNodes.length === 0;
     const empty = find('#empty');

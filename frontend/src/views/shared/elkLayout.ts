@@ -34,22 +34,19 @@ export class LayoutRunner {
 
   constructor(private readonly makeWorker: WorkerFactory = elkWorker) {}
 
+  /**
+   * Starts a worker before the first layout is asked for: elkjs takes a while to start, which a
+   * view can overlap with reading its document.
+   */
+  warm(): void {
+    if (!this.idle && !this.running) this.idle = this.engine();
+  }
+
   /** Lays the graph out; gives undefined when a later call overtook this one. */
   layout(graph: ElkNode): Promise<ElkNode | undefined> {
     this.cancel();
-    let engine = this.idle;
+    const { elk, worker } = this.idle ?? this.engine();
     this.idle = undefined;
-    if (!engine) {
-      let worker: Worker | undefined;
-      const elk = new ElkConstructor({
-        workerFactory: () => {
-          worker = this.makeWorker();
-          return worker;
-        },
-      });
-      engine = { elk, worker: worker! };
-    }
-    const { elk, worker } = engine;
     return new Promise<ElkNode | undefined>((resolve, reject) => {
       const run: Run = {
         elk,
@@ -79,6 +76,17 @@ export class LayoutRunner {
         (error: unknown) => run.settle(error instanceof Error ? error : new Error(layoutErrorText(error))),
       );
     });
+  }
+
+  private engine(): { elk: ELK; worker: Worker } {
+    let worker: Worker | undefined;
+    const elk = new ElkConstructor({
+      workerFactory: () => {
+        worker = this.makeWorker();
+        return worker;
+      },
+    });
+    return { elk, worker: worker! };
   }
 
   /** Stops the layout under way, if any; its promise gives undefined. */

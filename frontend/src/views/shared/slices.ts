@@ -81,32 +81,48 @@ export function pause(): Promise<void> {
   });
 }
 
+/** How long a slice of nodes may take from going in to the page's next turn after it rendered. */
+const RENDER_BUDGET_MS = 40;
+
 /**
  * Puts prepared nodes into the parent a few at a time, with a pause for the page between: the
  * page styles and lays out what goes in before it paints again, which for thousands of nodes
- * would be one long task. True when all went in while the run was current.
+ * would be one long task. `first` nodes go in first; each later slice holds as many as the ones
+ * before took to go in and render within the budget (styling new SVG elements costs from a few
+ * microseconds a node on a quiet machine to many times that on a busy one). True when all went
+ * in while the run was current.
  */
-export async function appendInSlices(parent: Node, nodes: readonly Node[], perSlice: number, isCurrent: () => boolean = () => true): Promise<boolean> {
-  for (let start = 0; start < nodes.length; start += perSlice) {
-    if (start > 0) {
-      await afterPaint();
-      if (!isCurrent()) return false;
-    }
-    const part = nodes.slice(start, start + perSlice);
+export async function appendInSlices(parent: Node, nodes: readonly Node[], first: number, isCurrent: () => boolean = () => true): Promise<boolean> {
+  let count = Math.max(1, first);
+  let start = 0;
+  while (start < nodes.length) {
+    const began = performance.now();
+    const part = nodes.slice(start, start + count);
     if (part.length === 1) parent.appendChild(part[0]);
     else {
       const fragment = document.createDocumentFragment();
       fragment.append(...part);
       parent.appendChild(fragment);
     }
+    start += part.length;
+    // Of a drawing in several slices, the last renders too before the caller goes on, so that its
+    // rendering is not added to the caller's next work.
+    if (start >= nodes.length && nodes.length <= first) break;
+    await afterPaint();
+    if (!isCurrent()) return false;
+    // Waiting for the frame counts too: a slice is never made larger than it should be.
+    const each = (performance.now() - began) / part.length;
+    count = Math.max(1, Math.min(2 * count, Math.floor(RENDER_BUDGET_MS / Math.max(each, 1e-3))));
   }
   return isCurrent();
 }
 
+function nextFrame(run: () => void): void {
+  if (typeof window === 'object' && window.requestAnimationFrame) window.requestAnimationFrame(run);
+  else setTimeout(run, 16);
+}
+
 /** Settles after the page has painted once more (a frame, then a task after it). */
 export function afterPaint(): Promise<void> {
-  return new Promise((resolve) => {
-    const frame = typeof window === 'object' && window.requestAnimationFrame ? window.requestAnimationFrame.bind(window) : (run: () => void) => setTimeout(run, 16);
-    frame(() => setTimeout(resolve, 0));
-  });
+  return new Promise((resolve) => nextFrame(() => setTimeout(resolve, 0)));
 }

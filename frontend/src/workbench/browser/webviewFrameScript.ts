@@ -7,6 +7,7 @@
 // workbench page's content security policy can allow exactly that text by its hash (frames inherit
 // the page's policy as well as their own). What differs per document comes in the attribute
 // `FRAME_CONFIG_ATTRIBUTE` of the script's own element.
+import { parseJsonInSlices } from '../../common/jsonInSlices';
 import { keyText } from '../base/keys';
 
 export const FRAME_CONFIG_ATTRIBUTE = 'data-webview-frame';
@@ -37,7 +38,11 @@ export type FrameMessage =
 export type FramePost = FrameMessage & { generation: number };
 
 /** What the workbench posts to a frame: a message for the view, or the state to keep in step. */
-export type WorkbenchPost = { qapWebview: 'message'; data: unknown } | { qapWebview: 'state'; text: string | undefined };
+export type WorkbenchPost =
+  | { qapWebview: 'message'; data: unknown }
+  // A large message as its JSON text, read here in slices.
+  | { qapWebview: 'message'; text: string }
+  | { qapWebview: 'state'; text: string | undefined };
 
 export function frameMain(): void {
   const script = document.currentScript;
@@ -81,20 +86,36 @@ export function frameMain(): void {
   // name this one) never reach the view's listeners. The workbench's own come wrapped and are
   // handed on as the view expects them, the message being the event's data.
   let handingOn = false;
+  const handOn = (data: unknown) => {
+    handingOn = true;
+    try {
+      window.dispatchEvent(new MessageEvent('message', { data }));
+    } finally {
+      handingOn = false;
+    }
+  };
+  // The message text being read, which later messages wait for.
+  let reading: Promise<void> | undefined;
   window.addEventListener(
     'message',
     (event) => {
       if (handingOn) return;
       event.stopImmediatePropagation();
       if (event.source !== workbench) return;
-      const envelope = event.data as Partial<WorkbenchPost> | null;
+      const envelope = event.data as { qapWebview?: unknown; data?: unknown; text?: unknown } | null;
       if (envelope?.qapWebview === 'message') {
-        handingOn = true;
-        try {
-          window.dispatchEvent(new MessageEvent('message', { data: (envelope as { data: unknown }).data }));
-        } finally {
-          handingOn = false;
-        }
+        const { text, data } = envelope;
+        if (typeof text !== 'string' && !reading) return handOn(data);
+        const read: Promise<void> = (reading ?? Promise.resolve())
+          .then(async () => {
+            try {
+              handOn(typeof text === 'string' ? await parseJsonInSlices(text) : data);
+            } finally {
+              if (reading === read) reading = undefined;
+            }
+          })
+          .catch(() => {});
+        reading = read;
       } else if (envelope?.qapWebview === 'state') {
         const text = (envelope as { text?: unknown }).text;
         state = typeof text === 'string' ? text : undefined;

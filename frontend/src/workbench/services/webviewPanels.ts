@@ -3,6 +3,7 @@
 // nothing with the workbench page: it is known by its window alone, and whatever it says about
 // itself counts for nothing.
 import { EventEmitter } from '../base/event';
+import { writeJsonInSlices } from '../base/jsonText';
 import { pathRules } from '../base/paths';
 import { Uri } from '../base/uri';
 import { framePage } from '../base/webviewHtml';
@@ -67,6 +68,8 @@ export class Webview {
   private generation = 0;
   private loaded = false;
   private readonly queue: WorkbenchPost[] = [];
+  /** The large message being written out, which later ones wait for. */
+  private writing: Promise<void> | undefined;
   private readonly received = new EventEmitter<unknown>();
   readonly onDidReceiveMessage = this.received.event;
 
@@ -97,11 +100,30 @@ export class Webview {
     this.frame.srcdoc = framePage(this.page, origin, WEBVIEW_FRAME_SCRIPT, FRAME_CONFIG_ATTRIBUTE, JSON.stringify(settings));
   }
 
-  /** Posts a JSON copy of the message, at once if the page has loaded, else once it has. */
+  /**
+   * Posts a JSON copy of the message, at once if the page has loaded, else once it has. A large
+   * message is written out in slices and crosses as its text, which the frame reads in slices:
+   * a structured clone of a domain model of a few megabytes is one long task each way, on the
+   * thread the window shares with its frames. Messages keep their order.
+   */
   postMessage(message: unknown): Promise<boolean> {
-    const text = JSON.stringify(message);
-    this.send({ qapWebview: 'message', data: text === undefined ? undefined : JSON.parse(text) });
-    return Promise.resolve(true);
+    const written = writeJsonInSlices(message);
+    const copy = (text: string | undefined): WorkbenchPost => ({ qapWebview: 'message', data: text === undefined ? undefined : JSON.parse(text) });
+    if (written.done && !this.writing) {
+      this.send(copy(written.text));
+      return Promise.resolve(true);
+    }
+    const sent: Promise<void> = (this.writing ?? Promise.resolve()).then(async () => {
+      try {
+        if (written.done) this.send(copy(written.text));
+        else this.send({ qapWebview: 'message', text: await written.text });
+      } finally {
+        if (this.writing === settled) this.writing = undefined;
+      }
+    });
+    const settled = sent.catch(() => {});
+    this.writing = settled;
+    return sent.then(() => true);
   }
 
   asWebviewUri(uri: Uri): Uri {

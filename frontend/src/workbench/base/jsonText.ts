@@ -1,0 +1,54 @@
+// A value's JSON text without holding the page's one thread for long: a domain model of a few
+// megabytes takes JSON.stringify a task of tens of milliseconds. The text is written a few
+// kilobytes at a time (json-ext's chunked writer, which follows JSON.stringify), and the caller
+// gets its thread back between slices. Small values, nearly all, are done within the first slice,
+// at once.
+//
+//   const written = writeJsonInSlices(message);
+//   const text = written.done ? written.text : await written.text;
+
+import { stringifyChunked } from '@discoveryjs/json-ext';
+
+const SLICE_MS = 12;
+/** Characters the writer gives at a time (well under a millisecond of work). */
+const CHUNK = 16 * 1024;
+
+export type JsonWriting = { readonly done: true; readonly text: string | undefined } | { readonly done: false; readonly text: Promise<string> };
+
+export interface JsonWriteOptions {
+  /** Milliseconds of work before the thread is given back; default 12. */
+  readonly budget?: number;
+  /** Gives the thread back; by default a timer. */
+  readonly pause?: () => Promise<void>;
+}
+
+/**
+ * The first slice is written now (and what JSON.stringify refuses in it is refused now, as a
+ * TypeError); the rest, if any, in later slices.
+ */
+export function writeJsonInSlices(value: unknown, options: JsonWriteOptions = {}): JsonWriting {
+  // What JSON.stringify gives no text for, alone.
+  if (value === undefined || typeof value === 'function' || typeof value === 'symbol') return { done: true, text: undefined };
+  const budget = options.budget ?? SLICE_MS;
+  const pause = options.pause ?? (() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
+  const chunks = stringifyChunked(value, { highWaterMark: CHUNK });
+  const parts: string[] = [];
+  const slice = (): boolean => {
+    const start = Date.now();
+    for (;;) {
+      const next = chunks.next();
+      if (next.done) return true;
+      parts.push(next.value);
+      // A chunk short of full is the last one, and the end follows at once: a small value is
+      // always done in the first slice, however long that took.
+      if (next.value.length >= CHUNK && Date.now() - start >= budget) return false;
+    }
+  };
+  if (slice()) return { done: true, text: parts.join('') };
+  const rest = async (): Promise<string> => {
+    do await pause();
+    while (!slice());
+    return parts.join('');
+  };
+  return { done: false, text: rest() };
+}
