@@ -202,10 +202,11 @@ const hostile = projectCopy();
 appTest('names and documentation holding markup are shown as text and never run', { args: [hostile.folder] }, async (app) => {
   await openDomainModel(app, hostile.mpr);
   const id = 'Sales.<img src=x onerror="window.parent.ran=1;document.title=1">';
-  const seen = await inView(app, (id) => {
-    const box = [...document.querySelectorAll('#diagram g.box')].find((g) => g.getAttribute('data-id') === id);
-    box.querySelector('.header').dispatchEvent(new MouseEvent('click', { bubbles: true }));
-    return {
+  await inView(app, (id) => document.querySelector(`#diagram g.box[data-id="${CSS.escape(id)}"] .header`).dispatchEvent(new MouseEvent('click', { bubbles: true })), id);
+  // The pane follows the click after a paint.
+  const seen = await eventuallyInView(app, (id) => {
+    const box = document.querySelector(`#diagram g.box[data-id="${CSS.escape(id)}"]`);
+    return document.querySelector('#details h2') && {
       title: box.querySelector('.title').textContent,
       row: box.querySelector('.row text').textContent,
       heading: document.querySelector('#details h2').textContent,
@@ -213,7 +214,7 @@ appTest('names and documentation holding markup are shown as text and never run'
       markup: document.querySelectorAll('#diagram img, #details img, #details b, #details i, #details script').length,
       pageTitle: document.title,
     };
-  }, id);
+  }, {}, id);
   assert.equal(seen.title, '<img src=x onerror="window.parent.ran=1;document.title=1">');
   assert.equal(seen.row, '<i>Note</i>');
   assert.equal(seen.heading, seen.title);

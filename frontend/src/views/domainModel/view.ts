@@ -79,7 +79,7 @@ export class DomainModelView implements ViewOps {
   constructor(options: { readonly makeWorker?: WorkerFactory } = {}) {
     this.layouts = new LayoutRunner(options.makeWorker);
     this.frame = new DiagramFrame({
-      onBackgroundClick: () => this.select(undefined),
+      onBackgroundClick: () => this.select(undefined, true),
       onZoom: (k) => this.zoomed(k),
       // The graph moves every circle, line and name on every tick: the view says when.
       watchMoves: false,
@@ -102,7 +102,7 @@ export class DomainModelView implements ViewOps {
     });
     this.boxes = new BoxLayer(nodesLayer, {
       hover: (id) => this.hoverNode(id),
-      click: (id) => this.select(id),
+      click: (id) => this.select(id, true),
       doubleClick: (id) => void this.nav.toggleFocus(id),
     });
     this.graph = new GraphView(
@@ -115,7 +115,7 @@ export class DomainModelView implements ViewOps {
           // Labels are drawn for the highlighted lines only: with none, there is nothing to redo.
           if (this.lines.hasLabels || this.shownHighlight?.active.size) void this.drawLabels();
         },
-        choose: (id) => this.select(id),
+        choose: (id) => this.select(id, true),
         focus: (id) => void this.nav.toggleFocus(id),
         hover: (id) => this.hoverNode(id),
         opening: (t) => {
@@ -184,9 +184,11 @@ export class DomainModelView implements ViewOps {
     return this.nav.navigate(id);
   }
 
-  select(id: string | undefined): void {
+  /** `byPointer`: a click chose it, and the details follow after the next paint (see `renderSoon`). */
+  select(id: string | undefined, byPointer = false): void {
     this.state.selection = id;
-    this.details.render(id);
+    if (byPointer) this.details.renderSoon(id);
+    else this.details.render(id);
     this.applyHighlight();
   }
 
@@ -426,10 +428,10 @@ export class DomainModelView implements ViewOps {
 
   private clickLine(line: Line): void {
     if (line.kind === 'association') {
-      this.select(line.id);
+      this.select(line.id, true);
       return;
     }
-    this.select(this.state.selection === line.target ? line.source : line.target);
+    this.select(this.state.selection === line.target ? line.source : line.target, true);
   }
 
   /** Renews the classes of what changed since the last highlight (of everything after a redraw). */

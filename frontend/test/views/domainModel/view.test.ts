@@ -2,6 +2,7 @@ import assert from 'node:assert/strict';
 import { suite, test } from 'node:test';
 import { domainModelPage } from '../../../src/extension/modelPanels/domainModelMarkup';
 import { startDomainModelView } from '../../../src/views/domainModel/start';
+import { afterPaint } from '../../../src/views/shared/slices';
 import { key, press } from '../../dom';
 import { deliver, installView } from '../viewPage';
 import { inProcessElk, MODEL_DOCUMENT, USAGE_DOCUMENT } from './fixtures';
@@ -217,6 +218,13 @@ suite('the domain model view', () => {
     assert.ok(v.$('#diagram g.box[data-id="Customers.Note"]')!.classList.contains('faded'));
     assert.ok(!v.$('#diagram g.box[data-id="Sales.Order"]')!.classList.contains('faded'), 'a neighbour stays');
     assert.ok(v.$('#diagram g.box[data-id="Sales.Line"]')!.classList.contains('selected'));
+    // The click itself stays cheap, so the events behind it (a double click's second) are not held
+    // up: the pane follows after a paint, showing the last of the clicks made meanwhile.
+    assert.equal(details(v).hidden, true);
+    press(v.$('#diagram g.box[data-id="Sales.Order"] .body')!, 'click');
+    await afterPaint();
+    assert.equal(v.$('#details h2')!.textContent, 'Order');
+    press(v.$('#diagram g.box[data-id="Sales.Line"] .body')!, 'click');
     press(v.$('#diagram g.line[class~="generalization"] path.hit')!, 'click');
     assert.equal(v.view.state.selection, 'System.FileDocument');
     press(v.$('#diagram g.line[class~="generalization"] path.hit')!, 'click');
@@ -226,6 +234,8 @@ suite('the domain model view', () => {
     press(v.$('#diagram')!, 'click');
     assert.equal(v.view.state.selection, undefined);
     assert.equal(v.$$('#diagram .faded').length, 0);
+    await afterPaint();
+    assert.equal(details(v).hidden, true);
     v.stop();
   });
 
