@@ -11,7 +11,7 @@ import { post } from '../shared/viewApi';
 import { OverlayLayer } from '../overlay/overlayLayer';
 import type { LeftOut } from '../shared/svgExport';
 import { BoxLayer } from './boxLayer';
-import { boxSize, type BoxSize } from './boxSize';
+import { boxSize, shownWidth, type BoxSize } from './boxSize';
 import { storedChoices } from './choices';
 import { shortName } from './documents';
 import { DetailsPane } from './details/pane';
@@ -314,7 +314,7 @@ export class DomainModelView implements ViewOps {
     const sizes = new Map<string, BoxSize>();
     if (!(await inSlices(graph.nodes, (node) => sizes.set(node.id, boxSize(node.name, node.rows, measureText)), { isCurrent }))) return undefined;
     // The labels' widths are kept by the measure, so the ELK graph below takes them at once.
-    if (!(await inSlices(graph.links, (link) => link.label && measureText(link.label), { isCurrent }))) return undefined;
+    if (!(await inSlices(graph.links, (link) => link.label && shownWidth(link.label, measureText), { isCurrent }))) return undefined;
     const elk = elkGraph(graph.nodes, graph.links, (node) => sizes.get(node.id)!, (text) => measureText(text));
     clearTimeout(this.layingOut);
     this.layingOut = setTimeout(() => {
