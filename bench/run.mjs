@@ -1,6 +1,6 @@
 // The benchmarks: every figure of the host and the whole application beside its floor, measured
 // in the same run, printed as one table. Run through bench/run.sh, which builds what it needs.
-//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick flow domain graph views answer
+//   node bench/run.mjs [--runs N] [--only group,group]   groups: host cold bridge large assets watch memory quick flow domain graph names views answer
 //   --rounds N: how many times the group views opens and closes every view (50)
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -17,6 +17,7 @@ import { openProduct, startMarks } from './app/product.mjs';
 import { quickInputFigures } from './app/quick-input.mjs';
 import { viewMemoryFigure } from './app/view-memory.mjs';
 import { domainAnswerFigure } from './app/domain-answer.mjs';
+import { longNameFigures } from './app/longNames.mjs';
 import { median, quantile, spread } from './app/stats.mjs';
 
 const option = (name, fallback) => {
@@ -25,7 +26,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', 10));
 const WARMUPS = 2;
-const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,flow,domain,graph,views,answer').split(','));
+const groups = new Set(option('--only', 'host,cold,bridge,large,assets,watch,memory,quick,flow,domain,graph,names,views,answer').split(','));
 
 const benchDir = join(buildDir, 'bench');
 const tool = (name) => join(benchDir, name);
@@ -352,6 +353,7 @@ try {
   const figures = { row, repeat: (runs, body) => repeat(runs, body).then(() => {}), runs: RUNS, scratch, log, launcher };
   if (groups.has('domain')) await domainModelFigures(figures);
   if (groups.has('graph')) await graphModeFigures(figures);
+  if (groups.has('names')) await longNameFigures(figures);
   if (groups.has('views')) await viewMemoryFigure({ row, runs: RUNS, launcher, scratch, log, rounds: Number(option('--rounds', 50)) });
   if (groups.has('answer')) await domainAnswerFigure(figures);
 } catch (error) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The benchmarks: installs what is missing, builds the host, the application and the floors with
 # the benchmarks switched on, and prints one table of every figure against its floor.
-# Usage: bench/run.sh [--runs N] [--rounds N] [--only host,cold,bridge,large,assets,watch,memory,quick,flow,domain,graph,views,answer]
+# Usage: bench/run.sh [--runs N] [--rounds N] [--only host,cold,bridge,large,assets,watch,memory,quick,flow,domain,graph,names,views,answer]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --bench

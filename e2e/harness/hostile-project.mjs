@@ -81,6 +81,7 @@ export function writeHostileProject(corpus, folder) {
   const connections = [];
   let previous = 'start';
   const connectionLabels = all('cl');
+  const labelled = (index) => index % 10 === 6 || corpus[index].kind === 'long';
   stepCaptions.forEach((caption, index) => {
     const id = `s${index}`;
     flowSteps.push(
@@ -88,7 +89,8 @@ export function writeHostileProject(corpus, folder) {
         ? decision(id, caption, expressions[index])
         : act(id, 'change-variable', caption, { values: { [valueNames[index]]: values[index], Value: expressions[index] }, documentation: index === 0 ? docText : undefined }),
     );
-    connections.push([previous, id, index % 10 === 6 ? { label: connectionLabels[index] } : {}]);
+    // Every tenth connection is labelled, and those whose label is long.
+    connections.push([previous, id, labelled(index) ? { label: connectionLabels[index] } : {}]);
     previous = id;
   });
   flowSteps.push(end('end'));
@@ -291,7 +293,7 @@ export function writeHostileProject(corpus, folder) {
     texts,
     moduleNames,
     mainModule,
-    mainFlow: { qualifiedName: q(mainFlowName), name: mainFlowName },
+    mainFlow: { qualifiedName: q(mainFlowName), name: mainFlowName, labels: connectionLabels.filter((_, index) => labelled(index)) },
     mainPage: { qualifiedName: q(mainPageName), name: mainPageName },
     richDocuments: DOCUMENT_KINDS.map((type, index) => ({ qualifiedName: q(richNames[index]), name: richNames[index], type })),
     story,

@@ -1,13 +1,13 @@
 // The domain model view in the real application with the sample qap: the sample's own modules
 // drawn with their frames, stubs for a module switched off, an entity's details, the focus from a
-// double click and from the context menu, Graph and back keeping the positions, the legend, names
-// holding markup shown as text, and a generated 2,000-entity project that draws while the
-// workbench keeps answering. Every test works on a fresh copy of a project.
+// double click and from the context menu, a box moved by hand with its lines routed again, Graph
+// and back keeping the positions, the legend, names holding markup shown as text, and a generated
+// 2,000-entity project that draws while the workbench keeps answering. Every test works on a fresh copy of a project.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Key } from 'selenium-webdriver';
+import { Key, Origin } from 'selenium-webdriver';
 import { appTest, eventually } from '../harness/app-test.mjs';
 import { buildDir } from '../harness/paths.mjs';
 import { activeFrame, eventuallyInView, inView, projectCopy, startCommand } from '../harness/views.mjs';
@@ -136,6 +136,73 @@ appTest("a click shows an entity's attributes, links and flows; a double click a
   assert.equal(await inView(app, () => document.querySelector('#focus-name').textContent), 'Customer');
 });
 
+/**
+ * Where the box stands in drawing units and on the screen, and the ends of its lines: each line's
+ * end at this box, from its path, with the line's id for the messages.
+ */
+const boxAndEnds = (app, id) =>
+  inView(app, (id) => {
+    const box = document.querySelector(`#diagram g.box[data-id="${CSS.escape(id)}"]`);
+    const [x, y] = /translate\(([^,]+),([^)]+)\)/.exec(box.getAttribute('transform')).slice(1).map(Number);
+    const body = box.querySelector('.body');
+    const width = Number(body.getAttribute('width'));
+    const screen = body.getBoundingClientRect();
+    const ends = [];
+    for (const line of document.querySelectorAll('#diagram g.line')) {
+      // The tooltip says "<what>: <source> → <target>".
+      const title = line.querySelector('title').textContent;
+      const [source, target] = title.slice(title.lastIndexOf(': ') + 2).split(' → ');
+      const d = line.querySelector('path.stroke').getAttribute('d');
+      const n = d.match(/-?\d+(\.\d+)?(e-?\d+)?/g).map(Number);
+      if (source === id) ends.push({ title, d, at: [n[0], n[1]] });
+      if (target === id) ends.push({ title, d, at: [n.at(-2), n.at(-1)] });
+    }
+    return { x, y, width, height: Number(body.getAttribute('height')), left: screen.left, top: screen.top, k: screen.width / width, ends };
+  }, id);
+
+/** Whether the point lies on the rectangle's outline, within half a unit. */
+const onBorder = ([px, py], { x, y, width, height }) =>
+  px >= x - 0.5 && px <= x + width + 0.5 && py >= y - 0.5 && py <= y + height + 0.5 &&
+  (Math.abs(px - x) < 0.5 || Math.abs(px - x - width) < 0.5 || Math.abs(py - y) < 0.5 || Math.abs(py - y - height) < 0.5);
+
+const moving = projectCopy();
+appTest('with Move on, a box dragged by the pointer moves as far as the pointer, and its lines end on its border', { args: [moving.folder] }, async (app) => {
+  await openDomainModel(app, moving.mpr);
+  await inView(app, () => {
+    document.querySelector('#move').click();
+    return document.body.classList.contains('moving');
+  });
+  const before = await boxAndEnds(app, 'Sales.Order');
+  assert.ok(before.ends.length >= 3, `${before.ends.length} line ends at Order`);
+  for (const end of before.ends) assert.ok(onBorder(end.at, before), `before: ${end.title} ends at ${end.at} on ${JSON.stringify(before)}`);
+
+  // Past the 4 pixels after which a box follows, in two steps, relative to the pointer itself:
+  // the box moves under it, so an element origin would follow the box.
+  const [dx, dy] = [90, 60];
+  const title = await elementInView(app, '#diagram g.box[data-id="Sales.Order"] .title');
+  await app.driver
+    .actions()
+    .move({ origin: title })
+    .press()
+    .move({ origin: Origin.POINTER, x: dx / 3, y: dy / 3 })
+    .move({ origin: Origin.POINTER, x: dx - dx / 3, y: dy - dy / 3 })
+    .release()
+    .perform();
+  await app.driver.switchTo().defaultContent();
+
+  const after = await boxAndEnds(app, 'Sales.Order');
+  const tolerance = 1.5 / before.k;
+  assert.ok(Math.abs(after.x - before.x - dx / before.k) < tolerance, `moved ${after.x - before.x} units across, the pointer ${dx / before.k}`);
+  assert.ok(Math.abs(after.y - before.y - dy / before.k) < tolerance, `moved ${after.y - before.y} units down, the pointer ${dy / before.k}`);
+  assert.ok(Math.abs(after.left - before.left - dx) < 1.5 && Math.abs(after.top - before.top - dy) < 1.5, 'on the screen, under the pointer');
+  assert.equal(after.ends.length, before.ends.length);
+  for (const end of after.ends) assert.ok(onBorder(end.at, after), `after: ${end.title} ends at ${end.at} on ${JSON.stringify(after)}`);
+  const routed = after.ends.filter((end, i) => end.d !== before.ends[i].d);
+  assert.equal(routed.length, after.ends.length, 'every line of the box was routed again');
+  // No click came of the drag: the box was not chosen.
+  assert.equal(await inView(app, () => document.querySelector('#details').hidden), true);
+});
+
 const modes = projectCopy();
 appTest('Graph and back twice shows the circles where they were, with the hubs and the graph\'s legend; a circle follows the pointer', { args: [modes.folder] }, async (app) => {
   await openDomainModel(app, modes.mpr);
@@ -244,10 +311,11 @@ const hostile = projectCopy();
 appTest('names and documentation holding markup are shown as text and never run', { args: [hostile.folder] }, async (app) => {
   await openDomainModel(app, hostile.mpr);
   const id = 'Sales.<img src=x onerror="window.parent.ran=1;document.title=1">';
-  const seen = await inView(app, (id) => {
-    const box = [...document.querySelectorAll('#diagram g.box')].find((g) => g.getAttribute('data-id') === id);
-    box.querySelector('.header').dispatchEvent(new MouseEvent('click', { bubbles: true }));
-    return {
+  await inView(app, (id) => document.querySelector(`#diagram g.box[data-id="${CSS.escape(id)}"] .header`).dispatchEvent(new MouseEvent('click', { bubbles: true })), id);
+  // The pane follows the click after a paint.
+  const seen = await eventuallyInView(app, (id) => {
+    const box = document.querySelector(`#diagram g.box[data-id="${CSS.escape(id)}"]`);
+    return document.querySelector('#details h2') && {
       title: box.querySelector('.title').textContent,
       row: box.querySelector('.row text').textContent,
       heading: document.querySelector('#details h2').textContent,
@@ -255,7 +323,7 @@ appTest('names and documentation holding markup are shown as text and never run'
       markup: document.querySelectorAll('#diagram img, #details img, #details b, #details i, #details script').length,
       pageTitle: document.title,
     };
-  }, id);
+  }, {}, id);
   assert.equal(seen.title, '<img src=x onerror="window.parent.ran=1;document.title=1">');
   assert.equal(seen.row, '<i>Note</i>');
   assert.equal(seen.heading, seen.title);

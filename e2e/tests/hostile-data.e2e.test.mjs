@@ -232,7 +232,7 @@ appTest(
     await drawn('#logic');
     await check(assertShows(inPage(app), 'Editor tabs', { area: '#tabs', part: '.tab-label' }, pick('mf')));
     await flow.shows({ area: '#diagram', part: 'g.box > title' }, pick('st'));
-    await flow.shows({ area: '#diagram' }, { cl: texts.cl.filter((_, index) => index % 10 === 6) });
+    await flow.shows({ area: '#diagram' }, { cl: project.mainFlow.labels });
     await flow.shows({ area: '#details' }, pick('do'));
     await clean('Flow view, logic');
     await inView(app, () => document.querySelector('#details-mode').click());

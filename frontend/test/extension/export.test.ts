@@ -42,6 +42,17 @@ const DRAWING = {
 
 const chunks = <T>(items: readonly T[], size: number) => Array.from({ length: Math.ceil(items.length / size) }, (_, i) => items.slice(i * size, (i + 1) * size));
 
+/**
+ * The work a view's answer starts, to its end: the writer yields a task between slices that ran
+ * long, which on a busy machine even these small drawings do, so timers get their turns too.
+ */
+async function settle(): Promise<void> {
+  for (let i = 0; i < 4; i++) {
+    await flush();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+  }
+}
+
 const statusText = () => h.page.document.querySelector('#statusbar')?.textContent ?? '';
 
 /**
@@ -53,7 +64,7 @@ async function run(command: string, view: ReturnType<typeof viewOf>, answer: Rec
   await flush();
   const [request] = view.of('exportDiagram').slice(-1);
   if (answer) await view.send({ type: 'diagram', request: request.request, ...answer });
-  await flush();
+  await settle();
   return { done };
 }
 
@@ -69,7 +80,7 @@ describe('Export Diagram…', () => {
     const running = await run('qap.exportDiagram', view, null);
     assert.ok(statusText().includes(PREPARING), statusText());
     await view.send({ type: 'diagram', request: view.of('exportDiagram')[0].request, drawing: DRAWING });
-    await flush();
+    await settle();
     assert.equal(statusText().includes(PREPARING), false);
     const [save] = h.host.of('saveFile');
     assert.equal(save.args.name, 'OrderDesk.svg');
@@ -120,6 +131,7 @@ describe('Export Diagram…', () => {
     assert.equal(h.host.of('saveFile').length, 0);
     await view.send({ type: 'diagram', request: requests[0].request, drawing: DRAWING });
     await view.send({ type: 'diagram', request: requests[0].request, drawing: DRAWING });
+    await settle();
     assert.equal(h.host.of('saveFile').length, 1);
     h.host.reply(h.host.of('saveFile')[0], true, null);
     await running.done;

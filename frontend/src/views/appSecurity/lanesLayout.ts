@@ -1,6 +1,7 @@
 // Where everything of the lanes drawing goes: user pills on the left, module boxes with their
 // role rows on the right, bars beside the rows. Pure, given a text measure, so that the numbers
 // can be checked without a page.
+import { cappedWidth } from '../shared/textMeasure';
 import { mappedRoles, roleReach, type AppSecurity, type ModuleGroup, type ModuleRoleInfo, type Reach, type UserRole } from './appData';
 
 export const PILL_HEIGHT = 26;
@@ -79,7 +80,7 @@ export function placePills(wanted: readonly number[], bottom: number): number[] 
 }
 
 export function layOutLanes(app: AppSecurity, groups: readonly ModuleGroup[], measureName: Measure): Lanes {
-  const measure: Measure = (text, bold) => Math.min(NAME_WIDTH, measureName(text, bold));
+  const measure: Measure = (text, bold) => cappedWidth(text, NAME_WIDTH, (part) => measureName(part, bold));
   // The star of a manager stays whole beside a cut name.
   const pillWidth = Math.max(120, ...app.userRoles.map((role) => measure(role.name, true) + (role.manageAll ? measureName(' ★', true) : 0) + 36));
   const moduleX = pillWidth + COLUMN_GAP;

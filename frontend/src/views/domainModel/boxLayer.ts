@@ -4,7 +4,7 @@
 import type { Layer } from '../shared/diagramFrame';
 import { appendInSlices, inSlices } from '../shared/slices';
 import { bodyRadius, headerPath } from './boxShapes';
-import { HEADER_HEIGHT, ROW_HEIGHT } from './boxSize';
+import { boxText, HEADER_HEIGHT, ROW_HEIGHT } from './boxSize';
 import type { Box } from './elkGraph';
 import type { Detail } from './detail';
 import { shownId } from './flowTable';
@@ -156,8 +156,9 @@ function buildShell(box: Box): SVGGElement {
   return group;
 }
 
+/** The box's name, whole in the box's tooltip. */
 function titleText(box: Box): SVGTextElement {
-  return svgElement('text', { class: 'title', x: box.width / 2, y: HEADER_HEIGHT / 2 }, box.name);
+  return svgElement('text', { class: 'title', x: box.width / 2, y: HEADER_HEIGHT / 2 }, boxText(box.name, true));
 }
 
 function rows(box: Box): SVGGElement[] {
@@ -166,8 +167,12 @@ function rows(box: Box): SVGGElement[] {
       class: row.required ? 'row required' : 'row',
       transform: `translate(0,${ROWS_TOP + ROW_HEIGHT * i + ROW_HEIGHT / 2})`,
     });
-    line.append(svgElement('text', { x: TEXT_INSET }, row.name));
-    if (row.type) line.append(svgElement('text', { class: 'type', x: box.width - TEXT_INSET }, row.type));
+    const name = boxText(row.name, row.required);
+    const type = row.type && boxText(row.type);
+    line.append(svgElement('text', { x: TEXT_INSET }, name));
+    if (type) line.append(svgElement('text', { class: 'type', x: box.width - TEXT_INSET }, type));
+    // A cut row keeps its whole texts in a tooltip of its own.
+    if (name !== row.name || type !== row.type) line.append(svgElement('title', {}, row.type ? `${row.name}: ${row.type}` : row.name));
     return line;
   });
 }

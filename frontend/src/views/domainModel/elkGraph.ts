@@ -6,7 +6,7 @@ import type { Point } from '../shared/polyline';
 import type { GraphNode } from './graph';
 import type { Link } from './links';
 import { ISLANDS, MODULE_PADDING, PACKING, rootOptions } from './layoutOptions';
-import type { BoxSize } from './boxSize';
+import { shownWidth, type BoxSize } from './boxSize';
 import { indexLaidOut } from '../shared/elkResult';
 
 export interface Box extends GraphNode {
@@ -64,7 +64,7 @@ export function elkGraph(
     id: link.id,
     sources: [link.source],
     targets: [link.target],
-    ...(link.label ? { labels: [{ text: link.label, width: labelWidth(link.label) + LABEL_PADDING, height: LABEL_HEIGHT }] } : {}),
+    ...(link.label ? { labels: [{ text: link.label, width: shownWidth(link.label, labelWidth) + LABEL_PADDING, height: LABEL_HEIGHT }] } : {}),
   }));
   return { id: 'root', layoutOptions: rootOptions({ nodes: nodes.length, edges: links.length }), children, edges };
 }

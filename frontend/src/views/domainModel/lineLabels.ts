@@ -2,6 +2,7 @@
 // ("1", "*") a little along the line from the box and off to its side.
 import type { Label } from '../shared/lines';
 import { labelAnchor, type Point } from '../shared/polyline';
+import { boxText } from './boxSize';
 
 export interface LabelledLine {
   readonly id: string;
@@ -29,7 +30,9 @@ export function labelsOf(line: LabelledLine, scale = 1, fits?: (text: string, at
   const labels: Label[] = [];
   if (line.label) {
     const at = labelAnchor(points);
-    if (!fits || fits(line.label, at)) labels.push({ key: `${line.id}\nlabel`, text: line.label, at, className: 'label' });
+    // Cut as a box's texts are; the line's tooltip keeps it whole.
+    const text = boxText(line.label);
+    if (!fits || fits(text, at)) labels.push({ key: `${line.id}\nlabel`, text, at, className: 'label' });
   }
   if (line.sourceEnd) labels.push({ key: `${line.id}\nsource`, text: line.sourceEnd, at: endPoint(points[0], points[1], scale), className: 'end' });
   if (line.targetEnd) {

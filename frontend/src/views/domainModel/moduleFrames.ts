@@ -1,6 +1,7 @@
 // The frames drawn around each module's boxes, with the module's name in the corner. They follow
 // the boxes (ELK's own containers are not drawn), so they stay right when boxes are moved by hand.
 import type { Layer } from '../shared/diagramFrame';
+import { boxText } from './boxSize';
 import type { Rect } from './routing';
 
 export interface ModuleFrame {
@@ -46,6 +47,7 @@ export function drawModuleFrames(layer: Layer, frames: readonly ModuleFrame[], m
       const group = enter.append('g').attr('class', 'module');
       group.append('rect').attr('rx', 6);
       group.append('text').attr('x', 12).attr('y', 16);
+      group.append('title');
       return group;
     })
     .attr('transform', (frame) => `translate(${frame.x},${frame.y})`)
@@ -54,5 +56,7 @@ export function drawModuleFrames(layer: Layer, frames: readonly ModuleFrame[], m
     .select('rect')
     .attr('width', (frame) => frame.width)
     .attr('height', (frame) => frame.height);
-  groups.select('text').text((frame) => frame.module);
+  // Cut as a box's name is, whole in the tooltip.
+  groups.select('text').text((frame) => boxText(frame.module, true));
+  groups.select('title').text((frame) => frame.module);
 }

@@ -11,7 +11,7 @@ import { post } from '../shared/viewApi';
 import { OverlayLayer } from '../overlay/overlayLayer';
 import type { LeftOut } from '../shared/svgExport';
 import { BoxLayer } from './boxLayer';
-import { boxSize, type BoxSize } from './boxSize';
+import { boxSize, shownWidth, type BoxSize } from './boxSize';
 import { storedChoices } from './choices';
 import { shortName } from './documents';
 import { DetailsPane } from './details/pane';
@@ -81,7 +81,7 @@ export class DomainModelView implements ViewOps {
     // elkjs starts while the panel reads the model.
     this.layouts.warm();
     this.frame = new DiagramFrame({
-      onBackgroundClick: () => this.select(undefined),
+      onBackgroundClick: () => this.select(undefined, true),
       onZoom: (k) => this.zoomed(k),
       // The graph moves every circle, line and name on every tick: the view says when.
       watchMoves: false,
@@ -104,7 +104,7 @@ export class DomainModelView implements ViewOps {
     });
     this.boxes = new BoxLayer(nodesLayer, {
       hover: (id) => this.hoverNode(id),
-      click: (id) => this.select(id),
+      click: (id) => this.select(id, true),
       doubleClick: (id) => void this.nav.toggleFocus(id),
     });
     this.graph = new GraphView(
@@ -117,7 +117,7 @@ export class DomainModelView implements ViewOps {
           // Labels are drawn for the highlighted lines only: with none, there is nothing to redo.
           if (this.lines.hasLabels || this.shownHighlight?.active.size) void this.drawLabels();
         },
-        choose: (id) => this.select(id),
+        choose: (id) => this.select(id, true),
         focus: (id) => void this.nav.toggleFocus(id),
         hover: (id) => this.hoverNode(id),
         opening: (t) => {
@@ -186,9 +186,11 @@ export class DomainModelView implements ViewOps {
     return this.nav.navigate(id);
   }
 
-  select(id: string | undefined): void {
+  /** `byPointer`: a click chose it, and the details follow after the next paint (see `renderSoon`). */
+  select(id: string | undefined, byPointer = false): void {
     this.state.selection = id;
-    this.details.render(id);
+    if (byPointer) this.details.renderSoon(id);
+    else this.details.render(id);
     this.applyHighlight();
   }
 
@@ -321,7 +323,7 @@ export class DomainModelView implements ViewOps {
     const sizes = new Map<string, BoxSize>();
     if (!(await inSlices(graph.nodes, (node) => sizes.set(node.id, boxSize(node.name, node.rows, measureText)), { isCurrent }))) return undefined;
     // The labels' widths are kept by the measure, so the ELK graph below takes them at once.
-    if (!(await inSlices(graph.links, (link) => link.label && measureText(link.label), { isCurrent }))) return undefined;
+    if (!(await inSlices(graph.links, (link) => link.label && shownWidth(link.label, measureText), { isCurrent }))) return undefined;
     const elk = elkGraph(graph.nodes, graph.links, (node) => sizes.get(node.id)!, (text) => measureText(text));
     clearTimeout(this.layingOut);
     this.layingOut = setTimeout(() => {
@@ -435,10 +437,10 @@ export class DomainModelView implements ViewOps {
 
   private clickLine(line: Line): void {
     if (line.kind === 'association') {
-      this.select(line.id);
+      this.select(line.id, true);
       return;
     }
-    this.select(this.state.selection === line.target ? line.source : line.target);
+    this.select(this.state.selection === line.target ? line.source : line.target, true);
   }
 
   /** Renews the classes of what changed since the last highlight (of everything after a redraw). */

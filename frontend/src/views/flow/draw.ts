@@ -4,17 +4,19 @@
 import type { DiagramFrame, Layer } from '../shared/diagramFrame';
 import { drawLabels, drawLines, type Label, type LineGroups } from '../shared/lines';
 import { labelAnchor } from '../shared/polyline';
+import { fitText } from '../shared/textMeasure';
 import type { Box } from '../shared/zoomMath';
 import { BoxLayer, type BoxHandlers } from './boxLayer';
 import type { Drawing, FlowLine } from './boxes';
 import { IconSymbols } from './icons';
+import { LABEL_MAX_WIDTH } from './layoutOptions';
 
 export type DrawHandlers = BoxHandlers;
 
 export function lineLabels(lines: readonly FlowLine[]): Label[] {
   return lines
     .filter((line) => line.label !== '' && line.points.length > 0)
-    .map((line) => ({ key: line.id, text: line.label, at: line.labelAt ?? labelAnchor(line.points), className: line.kind }));
+    .map((line) => ({ key: line.id, text: fitText(line.label, LABEL_MAX_WIDTH), at: line.labelAt ?? labelAnchor(line.points), className: line.kind }));
 }
 
 /** Whether the line's points, taken as a box, meet the view. */

@@ -6,9 +6,10 @@ import type { Point } from '../shared/polyline';
 import { autoBox, type SizedContent } from './autoBoxes';
 import { containerIds, type Drawing, type FlowBox, type FlowLine } from './boxes';
 import type { FlowGraph } from './graph';
-import { flowRootOptions } from './layoutOptions';
+import { flowRootOptions, LABEL_MAX_WIDTH } from './layoutOptions';
 import type { Measure } from './wrap';
 import { indexLaidOut } from '../shared/elkResult';
+import { cappedWidth } from '../shared/textMeasure';
 
 export interface AutoPlan {
   readonly graph: FlowGraph;
@@ -52,7 +53,7 @@ export function planAuto(graph: FlowGraph, stepCount: number, measure: Measure):
   for (const [parent, nested] of children) if (parent !== null) elkNodes.get(parent)!.children = nested;
   const edges: ElkExtendedEdge[] = graph.links.map((link) => {
     const edge: ElkExtendedEdge = { id: link.id, sources: [link.source], targets: [link.target] };
-    if (link.label) edge.labels = [{ text: link.label, width: measure(link.label, false) + LABEL_PADDING, height: LABEL_HEIGHT }];
+    if (link.label) edge.labels = [{ text: link.label, width: cappedWidth(link.label, LABEL_MAX_WIDTH, (part) => measure(part, false)) + LABEL_PADDING, height: LABEL_HEIGHT }];
     return edge;
   });
   const elk: ElkNode = { id: 'root', layoutOptions: { ...flowRootOptions(stepCount) }, children: children.get(null) ?? [], edges };

@@ -19,3 +19,6 @@ export const FAST_FROM_STEPS = 200;
 export function flowRootOptions(stepCount: number): LayoutOptions {
   return layeredOptions(stepCount, FAST_FROM_STEPS, FLOW_CHANGES);
 }
+
+/** The most a line's label takes in the drawing; a longer one is cut, whole in the line's tooltip. */
+export const LABEL_MAX_WIDTH = 240;

@@ -1,6 +1,7 @@
 // Wrapping the boxes' texts into lines of a measured width: word by word, a word too wide for a
 // line cut into pieces, a line break in the text ending the line, and past the line limit the
 // last line shortened to end with "…".
+import { fittingLength, widthUpTo } from '../shared/textMeasure';
 
 /** The width of a text in the diagram's font; bold or not. */
 export type Measure = (text: string, bold: boolean) => number;
@@ -26,7 +27,8 @@ export function wrapText(text: string, options: WrapOptions, measure: Measure): 
     let lineWidth = 0;
     for (const word of paragraph.split(/\s+/)) {
       if (word === '') continue;
-      const wordWidth = measure(word, bold);
+      // A word of thousands of characters is measured only as far as a line needs.
+      const wordWidth = widthUpTo(word, width, (part) => measure(part, bold));
       const joinedWidth = line === '' ? wordWidth : lineWidth + space + wordWidth;
       if (joinedWidth <= width) {
         line = line === '' ? word : `${line} ${word}`;
@@ -34,7 +36,7 @@ export function wrapText(text: string, options: WrapOptions, measure: Measure): 
         continue;
       }
       if (line !== '') lines.push(line);
-      const pieces = wordWidth <= width ? [word] : cutWord(word, fits);
+      const pieces = wordWidth <= width ? [word] : cutWord(word, fits, maxLines + 1 - lines.length);
       line = pieces.pop() ?? '';
       lineWidth = measure(line, bold);
       lines.push(...pieces);
@@ -50,22 +52,17 @@ export function wrapText(text: string, options: WrapOptions, measure: Measure): 
   return kept;
 }
 
-/** The word in pieces that each fit, each the longest that does (at least one character). */
-function cutWord(word: string, fits: (text: string) => boolean): string[] {
+/**
+ * The word in pieces that each fit, each the longest that does (at least one character); no more
+ * than `limit` pieces, as past them no line is shown.
+ */
+function cutWord(word: string, fits: (text: string) => boolean, limit: number): string[] {
   const chars = Array.from(word);
   const pieces: string[] = [];
-  let start = 0;
-  while (start < chars.length) {
-    // The longest prefix that fits, found by halving: widths grow with every character.
-    let low = start + 1;
-    let high = chars.length;
-    while (low < high) {
-      const middle = Math.ceil((low + high) / 2);
-      if (fits(chars.slice(start, middle).join(''))) low = middle;
-      else high = middle - 1;
-    }
-    pieces.push(chars.slice(start, low).join(''));
-    start = low;
+  for (let start = 0; start < chars.length && pieces.length < limit; ) {
+    const end = start + Math.max(1, fittingLength(chars, fits, start));
+    pieces.push(chars.slice(start, end).join(''));
+    start = end;
   }
   return pieces;
 }

@@ -36,6 +36,9 @@ suite('box sizes', () => {
       ['AVeryLongEntityName', [], Math.ceil(19 * 7 + 20), 28],
       ['Order', [{ name: 'Number', type: 'AutoNumber', required: true }], Math.ceil(6 * 7 + 20 + 20 + 10 * 6), 28 + 18 + 8],
       ['Order', [{ name: 'Values', type: '', required: false }, { name: 'B', type: 'Integer', required: false }], 90, 28 + 36 + 8],
+      // A text wider than the most a text may take counts as that much (it is drawn cut).
+      ['N'.repeat(5000), [], 480 + 20, 28],
+      ['Order', [{ name: 'n'.repeat(5000), type: 't'.repeat(5000), required: false }], 480 + 20 + 20 + 480, 28 + 18 + 8],
     ];
     for (const [name, rows, width, height] of cases) assert.deepEqual(boxSize(name, rows, measure), { width, height }, name);
   });

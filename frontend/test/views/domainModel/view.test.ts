@@ -2,6 +2,8 @@ import assert from 'node:assert/strict';
 import { suite, test } from 'node:test';
 import { domainModelPage } from '../../../src/extension/modelPanels/domainModelMarkup';
 import { startDomainModelView } from '../../../src/views/domainModel/start';
+import { MAX_TEXT_WIDTH } from '../../../src/views/domainModel/boxSize';
+import { afterPaint } from '../../../src/views/shared/slices';
 import { key, press } from '../../dom';
 import { deliver, installView } from '../viewPage';
 import { inProcessElk, MODEL_DOCUMENT, USAGE_DOCUMENT } from './fixtures';
@@ -217,6 +219,13 @@ suite('the domain model view', () => {
     assert.ok(v.$('#diagram g.box[data-id="Customers.Note"]')!.classList.contains('faded'));
     assert.ok(!v.$('#diagram g.box[data-id="Sales.Order"]')!.classList.contains('faded'), 'a neighbour stays');
     assert.ok(v.$('#diagram g.box[data-id="Sales.Line"]')!.classList.contains('selected'));
+    // The click itself stays cheap, so the events behind it (a double click's second) are not held
+    // up: the pane follows after a paint, showing the last of the clicks made meanwhile.
+    assert.equal(details(v).hidden, true);
+    press(v.$('#diagram g.box[data-id="Sales.Order"] .body')!, 'click');
+    await afterPaint();
+    assert.equal(v.$('#details h2')!.textContent, 'Order');
+    press(v.$('#diagram g.box[data-id="Sales.Line"] .body')!, 'click');
     press(v.$('#diagram g.line[class~="generalization"] path.hit')!, 'click');
     assert.equal(v.view.state.selection, 'System.FileDocument');
     press(v.$('#diagram g.line[class~="generalization"] path.hit')!, 'click');
@@ -226,6 +235,8 @@ suite('the domain model view', () => {
     press(v.$('#diagram')!, 'click');
     assert.equal(v.view.state.selection, undefined);
     assert.equal(v.$$('#diagram .faded').length, 0);
+    await afterPaint();
+    assert.equal(details(v).hidden, true);
     v.stop();
   });
 
@@ -255,6 +266,37 @@ suite('the domain model view', () => {
     assert.equal((self as unknown as { __data__: { points: { x: number }[] } }).__data__.points[1].x, right + 30);
     assert.ok(loop);
     assert.equal(v.$('#diagram g.line[class~="generalization"] path.stroke')!.getAttribute('d'), untouched, 'a line away from the box keeps its route');
+    v.stop();
+  });
+
+  test('names far too long for the drawing are cut with an ellipsis there and whole in the tooltips', async () => {
+    const v = await openView();
+    const long = (head: string) => head + 'x'.repeat(10000);
+    const [entity, attribute, association, module] = [long('Entity'), long('Attribute'), long('Association'), long('Module')];
+    const document = structuredClone(MODEL_DOCUMENT) as unknown as { modules: unknown[]; entities: unknown[]; associations: unknown[] };
+    document.modules.push({ name: module, origin: 'own' });
+    document.entities.push(
+      { qualifiedName: `Sales.${entity}`, module: 'Sales', name: entity, kind: 'persistent', documentation: '', attributes: [{ name: attribute, type: 'String', required: false }] },
+      { qualifiedName: `${module}.Small`, module, name: 'Small', kind: 'persistent', documentation: '', attributes: [] },
+    );
+    document.associations.push({ qualifiedName: `Sales.${association}`, module: 'Sales', name: association, from: 'Sales.Order', to: `Sales.${entity}`, type: 'Reference', owner: 'Default' });
+    await v.send(model({ model: document }));
+    const box = v.$$('#diagram g.box').find((g) => g.getAttribute('data-id') === `Sales.${entity}`)!;
+    assert.ok(Number(box.querySelector('.body')!.getAttribute('width')) < 2 * MAX_TEXT_WIDTH, 'the box as wide as its cut texts');
+    const frame = v.$$('#diagram g.module').find((g) => g.querySelector('title')!.textContent === module)!;
+    const line = v.$$('#diagram g.line').find((g) => g.querySelector('title')!.textContent!.startsWith(association))!;
+    const label = v.$$('#diagram .labels text.label').find((text) => text.textContent!.startsWith('Association'))!;
+    const row = box.querySelector('.row')!;
+    for (const [what, drawn, whole, tooltip] of [
+      ['entity', box.querySelector('.title')!.textContent!, entity, box.querySelector(':scope > title')!.textContent!],
+      ['attribute', row.querySelector('text')!.textContent!, attribute, row.querySelector('title')!.textContent!],
+      ['module', frame.querySelector('text')!.textContent!, module, frame.querySelector('title')!.textContent!],
+      ['association', label.textContent!, association, line.querySelector('title')!.textContent!],
+    ]) {
+      assert.ok(drawn.endsWith('…') && whole.startsWith(drawn.slice(0, -1)) && drawn.length < 100, `${what}: ${drawn.length} characters drawn`);
+      assert.ok(tooltip.includes(whole), `${what}: whole in the tooltip`);
+    }
+    assert.equal(v.$('#diagram g.box[data-id="Sales.Order"] .title')!.textContent, 'Order', 'a name that fits stays whole');
     v.stop();
   });
 

@@ -3,7 +3,8 @@ import { test } from 'node:test';
 import ELK from 'elkjs/lib/elk.bundled.js';
 import { planAuto, readAuto } from '../../../src/views/flow/elkGraph';
 import { buildGraph } from '../../../src/views/flow/graph';
-import { FAST_FROM_STEPS, flowRootOptions } from '../../../src/views/flow/layoutOptions';
+import { FAST_FROM_STEPS, flowRootOptions, LABEL_MAX_WIDTH } from '../../../src/views/flow/layoutOptions';
+import { lineLabels } from '../../../src/views/flow/draw';
 import { flowOf, link, mono, step } from './fixtures';
 
 const loopFlow = flowOf({
@@ -32,6 +33,15 @@ test('the ELK graph: a loop with steps is a padded container, the start comes fi
   assert.deepEqual(root.children![0].layoutOptions, { 'elk.layered.layering.layerConstraint': 'FIRST' });
   assert.deepEqual(root.edges!.map((edge) => [edge.id, edge.labels?.[0]]), [['c0', undefined], ['c1', undefined], ['c2', { text: 'done', width: 24 + 12, height: 16 }]]);
   assert.equal(root.layoutOptions!['elk.spacing.nodeNode'], '22');
+});
+
+test('a label far too long reserves the room it is cut to, and is drawn cut with "…"', () => {
+  const label = `Yes ${'x'.repeat(10000)}`;
+  const flow = flowOf({ steps: [step('start', { kind: 'start' }), step('end', { kind: 'end' })], connections: [link('start', 'end', { label })] });
+  const plan = planAuto(buildGraph(flow, 'logic'), flow.steps.length, mono);
+  assert.equal(plan.elk.edges![0].labels![0].width, LABEL_MAX_WIDTH + 12);
+  const [drawn] = lineLabels([{ id: 'c0', kind: 'flow', source: 'start', target: 'end', label, points: [{ x: 0, y: 0 }, { x: 100, y: 0 }] } as never]);
+  assert.ok(drawn.text.endsWith('…') && label.startsWith(drawn.text.slice(0, -1)) && drawn.text.length < 60, drawn.text);
 });
 
 test('the laid-out graph reads back as boxes inside their loop and lines from box to box', async () => {

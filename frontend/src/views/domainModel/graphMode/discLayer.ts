@@ -11,6 +11,7 @@ import { isEntityKind } from './discs';
 import { GLYPHS, GLYPH_RADIUS, LOOP_ICON, discShape } from './discShapes';
 import type { NamePlace } from './names';
 import { BADGE_HEIGHT, badgeTooltip, badgeWidth } from './selfBadge';
+import { boxText } from '../boxSize';
 
 export interface Disc {
   readonly id: string;
@@ -192,7 +193,8 @@ function buildDisc(disc: Disc, selfLinks: readonly Link[]): { group: SVGGElement
     group.append(badge);
   }
   const minor = !(isEntityKind(disc.kind) && disc.links > 2);
-  const name = svgElement('text', { class: `name off${minor ? ' minor' : ''}`, 'data-id': disc.id }, disc.name);
+  // Cut as a box's name is; the circle's tooltip keeps it whole.
+  const name = svgElement('text', { class: `name off${minor ? ' minor' : ''}`, 'data-id': disc.id }, boxText(disc.name));
   return { group, name, badge };
 }
 

@@ -25,6 +25,7 @@ import { linePairs, pairEndPoints, pairShape, placePairEnds, type Centre, type E
 import { seededRandom } from './random';
 import { BADGE_HEIGHT, BADGE_MIN_RADIUS, badgeOffset, badgeWidth } from './selfBadge';
 import { makeSimulation, startPositions, type Body as SimulationBody, type Position } from './simulation';
+import { boxText } from '../boxSize';
 
 export type { Disc } from './discLayer';
 
@@ -427,7 +428,7 @@ export class GraphView {
     const named = current.bodies.map((body) => {
       let width = current.nameWidths.get(body.id);
       if (width === undefined) {
-        width = this.options.measure(body.disc.name);
+        width = this.options.measure(boxText(body.disc.name));
         current.nameWidths.set(body.id, width);
       }
       return { id: body.id, x: body.shownX, y: body.shownY, radius: body.radius, links: body.links, width };
