@@ -14,12 +14,21 @@ export type { ElkExtendedEdge, ElkNode } from 'elkjs/lib/elk-api.js';
 
 export type WorkerFactory = () => Worker;
 
-let sourceAddress: string | undefined;
+let source: Blob | undefined;
 
-/** A fresh worker running elkjs; the blob address is made once per page. */
+/**
+ * A fresh worker running elkjs. Its blob: address goes as soon as the worker is made (a worker
+ * holds the script its address named from then on): WebKit keeps the script of an address never
+ * revoked, 1.5 MB, after the sandboxed frame that made it has gone.
+ */
 export function elkWorker(): Worker {
-  sourceAddress ??= URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
-  return new Worker(sourceAddress);
+  source ??= new Blob([workerSource], { type: 'text/javascript' });
+  const address = URL.createObjectURL(source);
+  try {
+    return new Worker(address);
+  } finally {
+    URL.revokeObjectURL(address);
+  }
 }
 
 interface Run {
