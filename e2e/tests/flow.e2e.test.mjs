@@ -25,7 +25,11 @@ async function openFlow(app, mpr, name) {
 const shows = (app, name) =>
   eventuallyInView(
     app,
-    (name) => document.querySelector('#name')?.textContent === name && document.querySelector('#status').hidden && document.querySelector('#diagram g.box .body'),
+    (name) =>
+      document.querySelector('#name')?.textContent === name &&
+      document.querySelector('#status').hidden &&
+      document.querySelector('#diagram g.box .body') &&
+      !document.querySelector('#diagram').hasAttribute('aria-busy'),
     { timeout: 30000 },
     name,
   );

@@ -217,11 +217,16 @@ appTest(
     const drawn = (mode) =>
       eventuallyInView(
         app,
-        (name, mode) => document.querySelector('#name')?.textContent === name && document.querySelector(mode)?.getAttribute('aria-pressed') === 'true' && document.querySelectorAll('#diagram g.box .body').length > 10,
+        (name, mode) =>
+          document.querySelector('#name')?.textContent === name &&
+          document.querySelector(mode)?.getAttribute('aria-pressed') === 'true' &&
+          document.querySelectorAll('#diagram g.box .body').length > 10 &&
+          !document.querySelector('#diagram').hasAttribute('aria-busy'),
         { timeout: 60000 },
         project.mainFlow.name,
         mode,
       );
+    // The boxes out of view come in later slices: the drawing is whole once it is no longer busy.
     // The boxes wrap and shorten their texts; their tooltips hold the captions whole (a folded
     // technical chain names its steps), and the details the rest.
     await drawn('#logic');

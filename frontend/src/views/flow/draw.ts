@@ -33,6 +33,7 @@ export class FlowDrawer {
   private lineGroups: LineGroups<FlowLine> | undefined;
   private hovered: string | undefined;
   private selectedBox: string | undefined;
+  private readonly svg: SVGSVGElement;
   private drawings = 0;
   private finished: Promise<void> = Promise.resolve();
 
@@ -42,6 +43,7 @@ export class FlowDrawer {
     this.boxes = frame.layer('boxes');
     this.labels = frame.layer('labels');
     const svg = frame.svg;
+    this.svg = svg;
     let defs = svg.querySelector('defs');
     if (!defs) {
       defs = document.createElementNS('http://www.w3.org/2000/svg', 'defs');
@@ -52,19 +54,28 @@ export class FlowDrawer {
 
   /**
    * Draws the flow: the boxes meeting `view` (in diagram units) at once, the others in later
-   * slices. The promise settles when every box is filled.
+   * slices. The promise settles when every box is filled. Until then the drawing is marked
+   * `aria-busy`, so assistive technology (and anything else reading it) knows it is not whole yet.
    */
   draw(drawing: Drawing, view?: Box): Promise<void> {
     const mine = ++this.drawings;
+    this.svg.setAttribute('aria-busy', 'true');
     const written = this.boxLayer.draw(drawing, view);
     const drawn = drawing.lines.filter((line) => line.points.length >= 2);
     // The lines in view come with the boxes in view, the rest once every box is there.
     const first = view ? drawn.filter((line) => meets(line.points, view)) : drawn;
     this.drawLineSet(first);
-    if (first.length === drawn.length) return (this.finished = written);
-    return (this.finished = written.then(() => {
-      if (mine === this.drawings) this.drawLineSet(drawn);
-    }));
+    const whole =
+      first.length === drawn.length
+        ? written
+        : written.then(() => {
+            if (mine === this.drawings) this.drawLineSet(drawn);
+          });
+    const done = () => {
+      if (mine === this.drawings) this.svg.removeAttribute('aria-busy');
+    };
+    whole.then(done, done);
+    return (this.finished = whole);
   }
 
   /** Settles when the last drawing is complete, every box and line in. */

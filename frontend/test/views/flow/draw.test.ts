@@ -25,16 +25,22 @@ function drawer() {
   return { page, drawn, filled };
 }
 
-test('the boxes in view are drawn at once, the others in later slices, nearest first', async () => {
+test('the boxes in view are drawn at once, the others in later slices, nearest first; the drawing says it is busy until whole', async () => {
   const { drawn, filled, page } = drawer();
+  const svg = page.document.querySelector('#diagram')!;
   const boxes = Array.from({ length: 100 }, (_, i) => boxAt(`b${i}`, i * 120));
   const drawing: Drawing = { boxes, lines: [], studio: false };
+  const first = drawn.draw(drawing, { x: 110, y: 0, width: 240, height: 100 });
+  // A second drawing overtakes the first: only the last one's end clears the mark.
   const done = drawn.draw(drawing, { x: 110, y: 0, width: 240, height: 100 });
   // Only what is in view is in the page yet.
   assert.deepEqual(filled(), ['b1', 'b2']);
   assert.equal(page.document.querySelectorAll('g.box').length, 2);
+  assert.equal(svg.getAttribute('aria-busy'), 'true');
+  await first;
   await done;
   assert.equal(filled().length, 100);
+  assert.equal(svg.hasAttribute('aria-busy'), false);
   assert.deepEqual(fillOrder(boxes.slice(0, 6), { x: 500, y: 0, width: 10, height: 10 }).map((entry) => entry.box.id), ['b4', 'b3', 'b5', 'b2', 'b1', 'b0']);
 });
 
