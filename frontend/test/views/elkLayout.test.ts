@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { suite, test } from 'node:test';
-import { elkWorker, LayoutRunner, layoutErrorText } from '../../src/views/shared/elkLayout';
+import { LayoutRunner, layoutErrorText } from '../../src/views/shared/elkLayout';
 
 /** Answers ELK's messages as its worker would, each when the test says so. */
 class FakeWorker extends EventTarget {
@@ -76,41 +76,5 @@ suite('layouts in a worker', () => {
     workers[1].fail('Refused to load the worker');
     await assert.rejects(blocked, /Refused to load the worker/);
     assert.equal(layoutErrorText({}), 'The layout could not be run.');
-  });
-});
-
-suite('the layout worker\'s script address', () => {
-  test('each worker gets an address of its own, revoked once the worker holds it, also when it cannot start', (t) => {
-    const events: string[] = [];
-    let made = 0;
-    t.mock.method(URL, 'createObjectURL', (blob: Blob) => {
-      assert.equal(blob.type, 'text/javascript');
-      made += 1;
-      events.push(`made ${made}`);
-      return `blob:elk-${made}`;
-    });
-    t.mock.method(URL, 'revokeObjectURL', (address: string) => events.push(`revoked ${address}`));
-    const original = globalThis.Worker;
-    let refuse = false;
-    (globalThis as { Worker: unknown }).Worker = class {
-      constructor(address: string) {
-        events.push(`worker ${address}`);
-        if (refuse) throw new Error('Refused to load the worker');
-      }
-    };
-    try {
-      elkWorker();
-      elkWorker();
-      refuse = true;
-      assert.throws(() => elkWorker(), /Refused/);
-    } finally {
-      (globalThis as { Worker: unknown }).Worker = original;
-    }
-    // An address left standing keeps the whole script alive after the view's frame has gone.
-    assert.deepEqual(events, [
-      'made 1', 'worker blob:elk-1', 'revoked blob:elk-1',
-      'made 2', 'worker blob:elk-2', 'revoked blob:elk-2',
-      'made 3', 'worker blob:elk-3', 'revoked blob:elk-3',
-    ]);
   });
 });

@@ -14,21 +14,12 @@ export type { ElkExtendedEdge, ElkNode } from 'elkjs/lib/elk-api.js';
 
 export type WorkerFactory = () => Worker;
 
-let source: Blob | undefined;
+let sourceAddress: string | undefined;
 
-/**
- * A fresh worker running elkjs. Its blob: address goes as soon as the worker is made (a worker
- * holds the script its address named from then on): WebKit keeps the script of an address never
- * revoked, 1.5 MB, after the sandboxed frame that made it has gone.
- */
+/** A fresh worker running elkjs; the blob address is made once per page. */
 export function elkWorker(): Worker {
-  source ??= new Blob([workerSource], { type: 'text/javascript' });
-  const address = URL.createObjectURL(source);
-  try {
-    return new Worker(address);
-  } finally {
-    URL.revokeObjectURL(address);
-  }
+  sourceAddress ??= URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
+  return new Worker(sourceAddress);
 }
 
 interface Run {
