@@ -90,13 +90,14 @@ TEST(Routing, ServesAssetsExactlyByPath) {
     }
 }
 
-TEST(Routing, TheTableHoldsTheEighteenServedFiles) {
+TEST(Routing, TheTableHoldsTheServedFiles) {
     std::vector<std::string_view> paths;
     for (const Asset& asset : assetTable()) paths.push_back(asset.path);
     std::sort(paths.begin(), paths.end());
     const std::vector<std::string_view> expected{
         "codicon.css",          "codicon.ttf",          "dist/app-security-webview.js",
-        "dist/board-webview.js", "dist/doc-webview.js",  "dist/feedback-webview.js",
+        "dist/board-webview.js", "dist/doc-webview.js",  "dist/elk-worker.js",
+        "dist/feedback-webview.js",
         "dist/flow-webview.js", "dist/page-webview.js", "dist/security-webview.js",
         "dist/verify-webview.js", "dist/webview.css",   "dist/webview.js",
         "index.html",           "media/icon.png",       "media/qap.svg",

@@ -5,7 +5,6 @@ import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { frameScriptDefine, webviewFrameScript } from './frame-script.mjs';
 import { platformAliases } from './platform-modules.mjs';
-import { elkWorkerSource } from './view-entries.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const out = join(root, '.test-build');
@@ -35,6 +34,5 @@ await esbuild.build({
   sourcemap: 'inline',
   logLevel: 'warning',
   alias,
-  plugins: [elkWorkerSource(root)],
   define: frameScriptDefine(await webviewFrameScript(root)),
 });

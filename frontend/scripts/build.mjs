@@ -7,7 +7,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { frameScriptDefine, HASH_PLACEHOLDER, webviewFrameScript } from './frame-script.mjs';
 import { platformAliases } from './platform-modules.mjs';
-import { elkWorkerSource, styleSections, viewBoundary, viewEntries } from './view-entries.mjs';
+import { styleSections, viewBoundary, viewEntries } from './view-entries.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const outIndex = process.argv.indexOf('--out');
@@ -23,6 +23,8 @@ writeFileSync(join(out, 'index.html'), page.replace(HASH_PLACEHOLDER, frame.sour
 const codicons = join(root, 'node_modules/@vscode/codicons/dist');
 cpSync(join(codicons, 'codicon.css'), join(out, 'codicon.css'));
 cpSync(join(codicons, 'codicon.ttf'), join(out, 'codicon.ttf'));
+
+cpSync(join(root, 'node_modules/elkjs/lib/elk-worker.min.js'), join(out, 'dist/elk-worker.js'));
 
 const alias = platformAliases(root);
 await esbuild.build({
@@ -49,7 +51,7 @@ await esbuild.build({
   sourcemap: false,
   legalComments: 'none',
   logLevel: 'warning',
-  plugins: [elkWorkerSource(root), viewBoundary(root)],
+  plugins: [viewBoundary(root)],
 });
 
 writeFileSync(join(out, 'dist/webview.css'), styleSections(root).map((file) => readFileSync(file, 'utf8')).join('\n'));

@@ -1,7 +1,7 @@
 // The view scripts: one bundle per view, each standing alone in its frame. A view may import
 // only its own folder's modules, the views' shared library, the pure modules in src/common and
 // npm packages; the workbench and the extension never reach a frame.
-import { readFileSync, readdirSync } from 'node:fs';
+import { readdirSync } from 'node:fs';
 import { join, relative, sep } from 'node:path';
 
 /** Served name (under dist/) → entry module. */
@@ -38,18 +38,6 @@ export function viewBoundary(root) {
         }
         return undefined;
       });
-    },
-  };
-}
-
-/** `elk-worker-source`: elkjs's worker build as a text, which a view starts from a blob: address. */
-export function elkWorkerSource(root) {
-  const file = join(root, 'node_modules/elkjs/lib/elk-worker.min.js');
-  return {
-    name: 'elk-worker-source',
-    setup(build) {
-      build.onResolve({ filter: /^elk-worker-source$/ }, () => ({ path: file, namespace: 'elk-worker-source' }));
-      build.onLoad({ filter: /.*/, namespace: 'elk-worker-source' }, () => ({ contents: readFileSync(file, 'utf8'), loader: 'text' }));
     },
   };
 }

@@ -81,7 +81,7 @@ describe('the page template', () => {
         '<html lang="en">',
         '<head>',
         '<meta charset="UTF-8">',
-        `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src qap://qap.localhost; img-src qap://qap.localhost; font-src qap://qap.localhost; worker-src blob:; script-src 'nonce-0123456789abcdef0123456789abcdef';">`,
+        `<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src qap://qap.localhost; img-src qap://qap.localhost; font-src qap://qap.localhost; worker-src blob:; script-src 'nonce-0123456789abcdef0123456789abcdef' qap://qap.localhost/dist/elk-worker.js;">`,
         '<link rel="stylesheet" href="qap://qap.localhost/dist/webview.css">',
         '<title>Flow</title>',
         '</head>',
@@ -92,7 +92,7 @@ describe('the page template', () => {
         '</html>',
       ].join('\n'),
     );
-    assert.equal(contentSecurityPolicy('o', 'n'), "default-src 'none'; style-src o; img-src o; font-src o; worker-src blob:; script-src 'nonce-n';");
+    assert.equal(contentSecurityPolicy('o', 'n'), "default-src 'none'; style-src o; img-src o; font-src o; worker-src blob:; script-src 'nonce-n' o/dist/elk-worker.js;");
   });
 
   test('no text can break the markup or pass for the nonce', () => {
@@ -120,7 +120,7 @@ describe('the page template', () => {
     const origin = h.page.window.location.origin;
     assert.ok(html.includes(`<script nonce="${nonces[0]}" src="${origin}/dist/webview.js"></script>`));
     assert.ok(html.includes(`<link rel="stylesheet" href="${origin}/dist/webview.css">`));
-    assert.ok(html.includes(`style-src ${origin}; img-src ${origin}; font-src ${origin}; worker-src blob:; script-src 'nonce-${nonces[0]}';`));
+    assert.ok(html.includes(`style-src ${origin}; img-src ${origin}; font-src ${origin}; worker-src blob:; script-src 'nonce-${nonces[0]}' ${origin}/dist/elk-worker.js;`));
     assert.equal(first.panel.title, 'OrderDesk');
   });
 });

@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { suite, test } from 'node:test';
-import { LayoutRunner, layoutErrorText } from '../../src/views/shared/elkLayout';
+import { resolveObjectURL } from 'node:buffer';
+import { elkWorker, LayoutRunner, layoutErrorText } from '../../src/views/shared/elkLayout';
 
 /** Answers ELK's messages as its worker would, each when the test says so. */
 class FakeWorker extends EventTarget {
@@ -77,4 +78,26 @@ suite('layouts in a worker', () => {
     await assert.rejects(blocked, /Refused to load the worker/);
     assert.equal(layoutErrorText({}), 'The layout could not be run.');
   });
+});
+
+test('every layout worker of a frame starts from one small blob that imports the served elkjs worker', async () => {
+  const started: string[] = [];
+  const globals = globalThis as unknown as { Worker?: unknown; self?: unknown };
+  const saved = { Worker: globals.Worker, self: globals.self };
+  globals.self = { location: { href: 'qap://qap.localhost/dist/webview.js' } };
+  globals.Worker = class {
+    constructor(address: string) {
+      started.push(address);
+    }
+  };
+  try {
+    elkWorker();
+    elkWorker();
+  } finally {
+    Object.assign(globals, saved);
+  }
+  assert.equal(started.length, 2);
+  assert.equal(started[0], started[1]);
+  const text = await resolveObjectURL(started[0])?.text();
+  assert.equal(text, 'importScripts("qap://qap.localhost/dist/elk-worker.js");');
 });

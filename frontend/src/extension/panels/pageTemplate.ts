@@ -24,10 +24,11 @@ export function newNonce(): string {
 
 /**
  * Only the page's own script runs (by the nonce). Fonts are the codicons the frame links, and a
- * worker from a blob: address is the diagrams' layout, which must not hold the window's thread.
+ * worker from a blob: address is the diagrams' layout, which must not hold the window's thread;
+ * it imports elkjs's served worker script, the one other script allowed.
  */
 export function contentSecurityPolicy(csp: string, nonce: string): string {
-  return `default-src 'none'; style-src ${csp}; img-src ${csp}; font-src ${csp}; worker-src blob:; script-src 'nonce-${nonce}';`;
+  return `default-src 'none'; style-src ${csp}; img-src ${csp}; font-src ${csp}; worker-src blob:; script-src 'nonce-${nonce}' ${csp}/dist/elk-worker.js;`;
 }
 
 /**

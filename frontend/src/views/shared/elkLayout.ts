@@ -1,6 +1,7 @@
 // ELK's layered layout, run in a worker so that a large graph never holds the window's thread
-// (frames share it with the workbench). The worker is elkjs's own worker build, bundled into the
-// view as text and started from a blob: address, which a sandboxed frame may do.
+// (frames share it with the workbench). The worker is elkjs's own worker build, served beside the
+// view's script. A sandboxed frame may start a worker only from a blob: address; that blob just
+// imports the served file, so no view holds the 1.6 MB script as a string or a blob of its own.
 //
 //   const layouts = new LayoutRunner();
 //   const laidOut = await layouts.layout(graph);   // undefined when a newer layout overtook it
@@ -8,17 +9,19 @@
 // A newer layout terminates the worker of the one it overtakes: ELK cannot be interrupted, and an
 // abandoned run would otherwise keep a core busy for seconds.
 import ElkConstructor, { type ELK, type ElkNode } from 'elkjs/lib/elk-api.js';
-import workerSource from 'elk-worker-source';
 
 export type { ElkExtendedEdge, ElkNode } from 'elkjs/lib/elk-api.js';
 
 export type WorkerFactory = () => Worker;
 
+// Read while the view's script runs: later there is no current script.
+const scriptAddress = typeof document === 'undefined' ? undefined : (document.currentScript as HTMLScriptElement | null)?.src;
 let sourceAddress: string | undefined;
 
 /** A fresh worker running elkjs; the blob address is made once per page. */
 export function elkWorker(): Worker {
-  sourceAddress ??= URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
+  const elk = new URL('elk-worker.js', scriptAddress ?? self.location.href).href;
+  sourceAddress ??= URL.createObjectURL(new Blob([`importScripts(${JSON.stringify(elk)});`], { type: 'text/javascript' }));
   return new Worker(sourceAddress);
 }
 
