@@ -55,7 +55,9 @@ export function activeFrame(app) {
 
 /**
  * Runs `body` (a function, sent as its source) inside the showing view's frame and gives its
- * value; a promise it returns is awaited. The driver is back in the workbench page afterwards.
+ * value; a promise it returns is awaited. The driver is back in the workbench page afterwards,
+ * but WebKit's keyboard focus stays in the frame (even with an input of the page focused): keys
+ * typed after it go to the view until something is clicked or focused again.
  */
 export async function inView(app, body, ...args) {
   const frame = await activeFrame(app);

@@ -339,17 +339,18 @@ const large = (() => {
   execFileSync(join(buildDir, 'sample', 'qap-make-project'), ['--out', folder, '--entities', '2000', '--modules', '80'], { stdio: 'ignore' });
   return { folder, mpr: join(folder, 'Large.mpr') };
 })();
-appTest('a 2,000-entity project with every module on draws, and the palette opens while it lays out', { args: [large.folder], timeout: 300000 }, async (app) => {
+appTest('a 2,000-entity project with every module on draws, and the palette opens and closes while it lays out', { args: [large.folder], timeout: 300000 }, async (app) => {
   await waitForWorkbench(app);
   await startCommand(app, 'qap.openDomainModel', large.mpr);
   await eventuallyInView(app, () => document.querySelector('#status').textContent === 'Laying out the diagram…', { timeout: 60000, interval: 50 });
   const asked = Date.now();
   await app.driver.actions().sendKeys(Key.F1).perform();
-  await eventually(() => app.run(() => !!document.querySelector('.quick-input-widget')), { timeout: 5000, interval: 20 });
-  const answered = Date.now() - asked;
-  const stillLayingOut = await inView(app, () => performance.getEntriesByName('domainModel:layout').length === 0);
-  assert.ok(stillLayingOut, `the palette opened in ${answered} ms, while the layout ran`);
+  // The page's own clock when the palette was seen: the layout's end is compared with it once the
+  // drawing is done, since looking into the view's frame now would take the keyboard into it.
+  const opened = await eventually(() => app.run(() => !!document.querySelector('.quick-input-widget') && Date.now()), { timeout: 5000, interval: 20 });
+  const answered = opened - asked;
   await app.driver.actions().sendKeys(Key.ESCAPE).perform();
+  await eventually(async () => !(await app.run(() => !!document.querySelector('.quick-input-widget'))), { timeout: 5000, interval: 20 });
   await drawn(app, 1, 240000);
   const seen = await inView(app, () => ({
     boxes: document.querySelectorAll('#diagram g.box').length,
@@ -361,4 +362,9 @@ appTest('a 2,000-entity project with every module on draws, and the palette open
   assert.equal(seen.frames, 80);
   assert.ok(seen.lines > 2500, `${seen.lines} lines`);
   assert.equal(seen.status, true);
+  const laidOut = await inView(app, () => {
+    const [layout] = performance.getEntriesByName('domainModel:layout');
+    return performance.timeOrigin + layout.startTime + layout.duration;
+  });
+  assert.ok(opened < laidOut, `the palette opened in ${answered} ms, ${opened - laidOut} ms after the layout ended`);
 });
