@@ -327,10 +327,11 @@ appTest(
     assert.deepEqual(annotationFiles(), { ...before, 'S-104.json': annotationFiles()['S-104.json'] });
     assert.ok(annotationFiles()['S-104.json'].includes('Totals are computed twice'));
     assert.ok(loggedLines(annotateProject.log).includes('annotation add entity:Sales.Order Totals are computed twice --story S-104 --tag REVIEW -f json'));
+    // The first message that carries the new annotation: an empty list would count as found.
     const overlays = await eventually(async () =>
-      (await recordedMessages(app)).filter((message) => message.type === 'overlays' && message.overlays.annotations.some((note) => note.text === 'Totals are computed twice')),
+      (await recordedMessages(app)).find((message) => message.type === 'overlays' && message.overlays.annotations.some((note) => note.text === 'Totals are computed twice')),
     );
-    assert.deepEqual(overlays[0].overlays.show, { plans: true, annotations: true });
+    assert.deepEqual(overlays.overlays.show, { plans: true, annotations: true });
   },
 );
 
