@@ -13,8 +13,10 @@ import { appBinary, sampleQapDir } from './paths.mjs';
 const PRODUCT_FOLDER = 'Korvane Companion';
 
 // Node ends on a signal without its exit hooks, which stop the driver's process group, the display
-// and the scratch folders: a signal becomes an exit, so a stopped run leaves nothing running.
-for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15]]) process.once(signal, () => process.exit(128 + number));
+// and the scratch folders: a signal becomes an exit, so a stopped run leaves nothing running. The
+// handler stays: a stop signals the test process twice (its group, then node's test runner), and
+// without a handler the second one would end it before the hooks had stopped the driver.
+for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15]]) process.on(signal, () => process.exit(128 + number));
 
 function freePort() {
   return new Promise((resolve, reject) => {
