@@ -35,13 +35,36 @@ export async function saveScreenshot(app, name) {
   return path;
 }
 
+/** Room left, after a body ran out of time, for its screenshot and the application's close. */
+const ENDING_MS = 20000;
+
 export function appTest(name, options, body) {
   if (typeof options === 'function') [options, body] = [{}, options];
-  test(name, { timeout: options.timeout ?? 90000 }, async (t) => {
-    const app = await launchApp(options);
+  const timeout = options.timeout ?? 90000;
+  test(name, { timeout }, async (t) => {
+    // The runner's own timeout abandons the test silently; ending it a little earlier here tells
+    // what it was waiting on and keeps the screenshot.
+    const limit = timeout - Math.min(ENDING_MS, timeout / 4);
+    let app;
+    let timer;
+    let outOfTimeError;
+    const outOfTime = new Promise((_, reject) => {
+      timer = setTimeout(() => {
+        outOfTimeError = new Error(`still running after ${limit / 1000} s; ${app ? app.waitingOn() : 'the application never started'}`);
+        reject(outOfTimeError);
+      }, limit);
+    });
     try {
-      await body(app, t);
+      app = await Promise.race([launchApp(options), outOfTime]);
     } catch (error) {
+      clearTimeout(timer);
+      throw error;
+    }
+    try {
+      await Promise.race([body(app, t), outOfTime]);
+    } catch (error) {
+      // Said at once: the screenshot of a hung window may take until the runner gives up.
+      if (error === outOfTimeError) t.diagnostic(error.message);
       try {
         const path = await saveScreenshot(app, `FAILED-${name}`);
         t.diagnostic(`screenshot: ${path}`);
@@ -50,6 +73,7 @@ export function appTest(name, options, body) {
       }
       throw error;
     } finally {
+      clearTimeout(timer);
       await app.close();
     }
   });

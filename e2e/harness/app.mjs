@@ -18,6 +18,22 @@ const PRODUCT_FOLDER = 'Korvane Companion';
 // without a handler the second one would end it before the hooks had stopped the driver.
 for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15]]) process.on(signal, () => process.exit(128 + number));
 
+/** Keeps the driver commands that have no answer yet, and since when. */
+class WatchedExecutor extends Executor {
+  pending = new Map();
+  #next = 0;
+
+  async execute(command) {
+    const key = `${command.getName()}#${++this.#next}`;
+    this.pending.set(key, Date.now());
+    try {
+      return await super.execute(command);
+    } finally {
+      this.pending.delete(key);
+    }
+  }
+}
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
@@ -109,8 +125,9 @@ export async function launchApp(options = {}) {
     'webkitgtk:browserOptions': { binary: options.binary ?? appBinary, args: options.args ?? [] },
   });
   let driver;
+  const executor = new WatchedExecutor(new HttpClient(`http://127.0.0.1:${port}`));
   try {
-    driver = await WebDriver.createSession(new Executor(new HttpClient(`http://127.0.0.1:${port}`)), capabilities);
+    driver = await WebDriver.createSession(executor, capabilities);
   } catch (error) {
     stopAll();
     throw new Error(`${error.message}\n${driverLog}`);
@@ -138,9 +155,16 @@ export async function launchApp(options = {}) {
         return outcome.value;
       });
     },
+    /** What the test is waiting on in the driver, with the driver's last words: for a test that ran out of time. */
+    waitingOn() {
+      const now = Date.now();
+      const commands = [...executor.pending].map(([name, since]) => `${name} for ${Math.round((now - since) / 1000)} s`);
+      return `driver commands unanswered: ${commands.join(', ') || 'none'}${driverLog ? `\ndriver's log: ${driverLog.slice(-800)}` : ''}`;
+    },
     async close() {
       try {
-        await driver.quit();
+        // A driver that hangs does not hold the next test: the process group is killed below.
+        await Promise.race([driver.quit(), new Promise((resolve) => setTimeout(resolve, 5000))]);
       } catch {
         // the window may already be gone
       }
