@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
 import { ensureDisplay } from './display.mjs';
+import { oneStartAtATime } from './launchLock.mjs';
 import { appBinary, sampleQapDir } from './paths.mjs';
 
 const PRODUCT_FOLDER = 'Korvane Companion';
@@ -82,7 +83,6 @@ export async function launchApp(options = {}) {
     writeFileSync(join(storage, name), content);
   }
 
-  const port = await freePort();
   // The driver starts the application itself, which inherits this environment.
   const env = {
     ...process.env,
@@ -100,38 +100,41 @@ export async function launchApp(options = {}) {
     NO_AT_BRIDGE: '1',
     ...options.env,
   };
-  // Its own process group, so that the application it starts ends with it: the window does not
-  // close when the session ends, and an app left running would hold the test process open.
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env,
-    stdio: ['ignore', 'ignore', 'pipe'],
-    detached: true,
-  });
-  const stopAll = () => {
-    try {
-      process.kill(-driverProcess.pid, 'SIGKILL');
-    } catch {
-      // already gone
-    }
-  };
-  process.once('exit', stopAll);
   let driverLog = '';
-  driverProcess.stderr.on('data', (chunk) => {
-    driverLog += chunk;
-  });
-  await waitForPort(port, driverProcess);
+  const { driverProcess, stopAll, executor, driver } = await oneStartAtATime(async () => {
+    const port = await freePort();
+    // Its own process group, so that the application it starts ends with it: the window does not
+    // close when the session ends, and an app left running would hold the test process open.
+    const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+      env,
+      stdio: ['ignore', 'ignore', 'pipe'],
+      detached: true,
+    });
+    const stopAll = () => {
+      try {
+        process.kill(-driverProcess.pid, 'SIGKILL');
+      } catch {
+        // already gone
+      }
+    };
+    process.once('exit', stopAll);
+    driverProcess.stderr.on('data', (chunk) => {
+      driverLog += chunk;
+    });
+    await waitForPort(port, driverProcess);
 
-  const capabilities = new Capabilities({
-    'webkitgtk:browserOptions': { binary: options.binary ?? appBinary, args: options.args ?? [] },
+    const capabilities = new Capabilities({
+      'webkitgtk:browserOptions': { binary: options.binary ?? appBinary, args: options.args ?? [] },
+    });
+    const executor = new WatchedExecutor(new HttpClient(`http://127.0.0.1:${port}`));
+    try {
+      const driver = await WebDriver.createSession(executor, capabilities);
+      return { driverProcess, stopAll, executor, driver };
+    } catch (error) {
+      stopAll();
+      throw new Error(`${error.message}\n${driverLog}`);
+    }
   });
-  let driver;
-  const executor = new WatchedExecutor(new HttpClient(`http://127.0.0.1:${port}`));
-  try {
-    driver = await WebDriver.createSession(executor, capabilities);
-  } catch (error) {
-    stopAll();
-    throw new Error(`${error.message}\n${driverLog}`);
-  }
   await driver.manage().setTimeouts({ script: 20000, pageLoad: 20000 });
 
   return {
