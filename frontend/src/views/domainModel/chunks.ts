@@ -9,7 +9,7 @@ import { appendInSlices, inSlices } from '../shared/slices';
 
 export const CHUNK = 125;
 /** Chunks put into the page before the first paint; later slices follow what that one took. */
-const CHUNKS_PER_PAINT = 3;
+const CHUNKS_PER_PAINT = 2;
 
 export async function joinInChunks<T>(
   layer: Layer,

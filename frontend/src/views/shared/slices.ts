@@ -89,11 +89,8 @@ const RENDER_BUDGET_MS = 40;
  * page styles and lays out what goes in before it paints again, which for thousands of nodes
  * would be one long task. `first` nodes go in first; each later slice holds as many as the ones
  * before took to go in and render within the budget (styling new SVG elements costs from a few
- * microseconds a node on a quiet machine to many times that on a busy one). A slice costs the
- * time until the task after it, before which WebKit styles, lays out and paints what went in; the
- * wait for the frame after that is idle. Counted in, that wait alone filled the budget at 30
- * frames a second, and thousands of lines went in one chunk a frame. True when all went in while
- * the run was current.
+ * microseconds a node on a quiet machine to many times that on a busy one). True when all went
+ * in while the run was current.
  */
 export async function appendInSlices(parent: Node, nodes: readonly Node[], first: number, isCurrent: () => boolean = () => true): Promise<boolean> {
   let count = Math.max(1, first);
@@ -111,19 +108,13 @@ export async function appendInSlices(parent: Node, nodes: readonly Node[], first
     // Of a drawing in several slices, the last renders too before the caller goes on, so that its
     // rendering is not added to the caller's next work.
     if (start >= nodes.length && nodes.length <= first) break;
-    await nextTask();
-    // The last slice has rendered by now: the frame after it would only be waited for.
-    if (start >= nodes.length) break;
-    const each = (performance.now() - began) / part.length;
     await afterPaint();
     if (!isCurrent()) return false;
+    // Waiting for the frame counts too: a slice is never made larger than it should be.
+    const each = (performance.now() - began) / part.length;
     count = Math.max(1, Math.min(2 * count, Math.floor(RENDER_BUDGET_MS / Math.max(each, 1e-3))));
   }
   return isCurrent();
-}
-
-function nextTask(): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
 function nextFrame(run: () => void): void {
