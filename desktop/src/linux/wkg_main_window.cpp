@@ -12,6 +12,19 @@
 namespace korvane::platform {
 namespace {
 
+// WebKit measures a web process's memory on the page's thread by reading all of
+// /proc/self/smaps, every 30 s by default. While ELK lays out a large domain model its worker's
+// heap passes a gigabyte, and that read then holds the window and its views for 100-250 ms.
+constexpr double kMemoryPollSeconds = 300;
+
+WebKitWebContext* webContextWithMemoryPolling() {
+    WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryPollSeconds);
+    auto* webContext = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+    webkit_memory_pressure_settings_free(memory);
+    return webContext;
+}
+
 WebKitSettings* viewSettings() {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -48,7 +61,7 @@ void followPageTitle(WebKitWebView* view, GtkWidget* window) {
 
 Error runMainWindow(const std::shared_ptr<HostContext>& context, const std::shared_ptr<ScriptQueue>& queue,
                     const WindowOptions& options) {
-    WebKitWebContext* webContext = webkit_web_context_new();
+    WebKitWebContext* webContext = webContextWithMemoryPolling();
     if (!webContext) return Error("the web view cannot be created");
     registerPrivateScheme(webContext, context);
 
