@@ -14,6 +14,7 @@ import type { Point } from '../../shared/polyline';
 import { repeatInSlices } from '../../shared/slices';
 import { clientPoint } from '../moveBoxes';
 import type { Graph } from '../graph';
+import type { Passing } from '../lineLayer';
 import type { Link } from '../links';
 import { signature, startAlpha } from './arrangement';
 import { DiscLayer, type Disc } from './discLayer';
@@ -36,9 +37,9 @@ export interface GraphLine extends Link {
 export interface GraphEvents {
   /**
    * Circles moved: the view redraws these lines' paths (all of them when not told) and the labels.
-   * `passing`: a tick of a movement that goes on, whose pointer areas may follow later.
+   * `passing`: a step of a movement that goes on, not yet at rest.
    */
-  moved(lines?: readonly string[], passing?: boolean): void;
+  moved(lines?: readonly string[], passing?: Passing): void;
   choose(id: string): void;
   focus(id: string): void;
   hover(id: string | null): void;
@@ -120,6 +121,8 @@ export class GraphView {
   private ticksSinceNames = 0;
   /** The view was told of a movement that goes on, and not yet of its rest. */
   private waiting = false;
+  /** The simulation ticks and has not ended yet. */
+  private moving = false;
   private readonly discs: DiscLayer;
   private readonly random: () => number;
 
@@ -216,6 +219,7 @@ export class GraphView {
     simulation.on('tick', () => {
       if (this.current !== current) return;
       const start = performance.now();
+      this.moving = true;
       let written: Written;
       if (this.animation) {
         // The opening draws the circles; the lines are where the simulation has them.
@@ -226,13 +230,14 @@ export class GraphView {
         // Only what moved visibly is written, and the names are placed now and then: a thousand
         // circles, their lines and names written on every tick cost more than the simulation.
         const names = ++this.ticksSinceNames >= NAMES_EVERY;
-        written = this.show(current, SHOWN_MOVE / this.scale, names);
+        written = this.show(current, SHOWN_MOVE / this.scale, names ? 'outlines' : 'tick');
       }
       measureTick(start, written);
     });
     // At rest everything is exactly where the simulation left it.
     simulation.on('end', () => {
-      if (this.current === current && !this.animation) this.show(current, EXACT, true);
+      this.moving = false;
+      if (this.current === current && !this.animation) this.show(current, EXACT, 'rest');
     });
     if (simulation.alpha() > simulation.alphaMin()) simulation.restart();
     return { discs: bodies.map((body) => body.disc), lines };
@@ -302,7 +307,7 @@ export class GraphView {
     this.endOpening(true);
     this.scale = scale;
     // Zoomed in, a move that was too small to show may show now.
-    if (this.live) this.show(this.live, EXACT, true);
+    if (this.live) this.show(this.live, EXACT, this.moving ? 'outlines' : 'rest');
     else this.placeBadgesAndNames();
   }
 
@@ -329,6 +334,7 @@ export class GraphView {
     this.endOpening(false);
     this.current?.simulation.on('tick', null).on('end', null).stop();
     this.live = undefined;
+    this.moving = false;
   }
 
   private endOpening(report: boolean): void {
@@ -345,11 +351,12 @@ export class GraphView {
 
   /**
    * Writes the circles that moved by `tolerance` or more since they were last written, their names
-   * and lines, and all names when `names` says so; tells the view of the lines that changed.
+   * and lines; past a `tick`, all names too. Tells the view of the lines that changed.
    */
-  private show(current: Current, tolerance: number, names: boolean): Written {
+  private show(current: Current, tolerance: number, step: Passing | 'rest'): Written {
     const { moved, lines } = this.follow(current, tolerance);
     for (const body of moved) this.discs.place(body.id, body.shownX, body.shownY);
+    const names = step !== 'tick';
     if (names) {
       this.ticksSinceNames = 0;
       this.placeBadgesAndNames();
@@ -357,8 +364,8 @@ export class GraphView {
     // Nothing moved and nothing left waiting: a pan at rest costs the view no redraw.
     const written = { circles: moved.length, lines: lines.length, names };
     if (!moved.length && !(names && this.waiting)) return written;
-    this.events.moved(lines, !names);
-    this.waiting = !names;
+    this.events.moved(lines, step === 'rest' ? undefined : step);
+    this.waiting = step !== 'rest';
     return written;
   }
 
