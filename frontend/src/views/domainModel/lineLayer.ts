@@ -28,6 +28,8 @@ export class LineLayer {
   private lines: readonly Line[] = [];
   /** The straight lines that look alike, drawn as one path while they move. */
   private readonly shared: MovingStrokes;
+  /** While they do, the lines drawn on their own. */
+  private own: Outline[] = [];
 
   constructor(
     readonly layer: Layer,
@@ -105,8 +107,8 @@ export class LineLayer {
     }
     if (!this.shared.active) return;
     this.share();
-    // A line that now goes on its own shows its stroke, left where the line was when it joined.
-    for (const outline of this.outlines) if (!this.shared.shares(outline.line.id)) outline.follow(true);
+    // A line that leaves its shared path shows its own stroke, left where the line joined it.
+    for (const outline of this.own) outline.follow(true);
   }
 
   /**
@@ -142,9 +144,11 @@ export class LineLayer {
   private moveShared(ids: Iterable<string> | undefined, passing: Passing): void {
     if (!this.shared.active) this.share();
     const behind = passing === 'tick';
-    this.each(ids, (outline) => {
-      if (!this.shared.shares(outline.line.id)) outline.follow(behind);
-    });
+    if (ids) {
+      this.each(ids, (outline) => {
+        if (!this.shared.shares(outline.line.id)) outline.follow(behind);
+      });
+    } else for (const outline of this.own) outline.follow(behind);
     this.shared.moved(ids);
     if (behind) {
       this.hitsBehind = true;
@@ -155,7 +159,9 @@ export class LineLayer {
   }
 
   private share(): void {
-    this.shared.group(this.outlines.map((outline) => ({ line: outline.line, look: outline.look() })));
+    const looks = this.outlines.map((outline) => ({ line: outline.line, look: outline.look() }));
+    this.shared.group(looks);
+    this.own = this.outlines.filter((outline) => !this.shared.shares(outline.line.id));
   }
 
   /** After a movement: every line on its own again, where it is. */
@@ -163,6 +169,7 @@ export class LineLayer {
     if (!this.shared.active) return;
     for (const outline of this.outlines) outline.follow(false);
     this.shared.stop();
+    this.own = [];
     this.hitsBehind = false;
   }
 
@@ -194,6 +201,7 @@ export class LineLayer {
 
   clear(): void {
     this.shared.stop();
+    this.own = [];
     this.layer.selectAll('*').remove();
     this.labelsLayer.selectAll('*').remove();
     this.groups.clear();

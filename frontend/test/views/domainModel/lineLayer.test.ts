@@ -95,7 +95,8 @@ test('moving straight lines are drawn in one path per look, lines with line ends
   layer.restyle(['e']);
   const at = (x: number) => `M${x},0L${x},50`;
   for (const each of lines) each.points = [{ x: each.points[0].x + 5, y: 0 }, { x: each.points[0].x + 5, y: 50 }];
-  layer.redrawPaths(ids, 'tick');
+  // Told of no lines: all of them moved.
+  layer.redrawPaths(undefined, 'tick');
   assert.deepEqual(drawing(layer, ids), {
     moving: true,
     strokes: [at(0), at(10), at(20), at(35), at(40)],

@@ -110,7 +110,7 @@ export class GraphView {
   private current: Current | undefined;
   /** The graph whose simulation may still move it (none once halted). */
   private live: Current | undefined;
-  /** Changed in place as the circles move. */
+  /** Where the circles were shown, taken when a simulation rests or stops. */
   private readonly remembered = new Map<string, { x: number; y: number }>();
   private lastSignature: string | undefined;
   private scale = 1;
@@ -208,6 +208,7 @@ export class GraphView {
     }
     const current: Current = { bodies, byId, lines, pairs, pairStamps: new Uint32Array(pairs.length), stamp: 0, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
     this.follow(current, EXACT);
+    this.remember(current);
     // Where the circles will be is known before they are drawn: the view fits them now, so they
     // are drawn once, at the scale they are seen at.
     options.placed?.(bodies.map((body) => body.disc));
@@ -223,9 +224,9 @@ export class GraphView {
       let written: Written;
       if (this.animation) {
         // The opening draws the circles; the lines are where the simulation has them.
-        const { lines } = this.follow(current, EXACT);
+        const { lines, count } = this.follow(current, EXACT);
         this.events.moved(lines);
-        written = { circles: 0, lines: lines.length, names: false };
+        written = { circles: 0, lines: count, names: false };
       } else {
         // Only what moved visibly is written, and the names are placed now and then: a thousand
         // circles, their lines and names written on every tick cost more than the simulation.
@@ -238,6 +239,7 @@ export class GraphView {
     simulation.on('end', () => {
       this.moving = false;
       if (this.current === current && !this.animation) this.show(current, EXACT, 'rest');
+      this.remember(current);
     });
     if (simulation.alpha() > simulation.alphaMin()) simulation.restart();
     return { discs: bodies.map((body) => body.disc), lines };
@@ -299,6 +301,8 @@ export class GraphView {
 
   /** "Arrange": the next arrangement starts from scratch. */
   forget(): void {
+    // A simulation stopped later would remember its circles again.
+    this.halt();
     this.remembered.clear();
     this.lastSignature = undefined;
   }
@@ -332,6 +336,7 @@ export class GraphView {
   /** Stops the timer-driven work without forgetting the graph. */
   private halt(): void {
     this.endOpening(false);
+    if (this.live) this.remember(this.live);
     this.current?.simulation.on('tick', null).on('end', null).stop();
     this.live = undefined;
     this.moving = false;
@@ -354,7 +359,7 @@ export class GraphView {
    * and lines; past a `tick`, all names too. Tells the view of the lines that changed.
    */
   private show(current: Current, tolerance: number, step: Passing | 'rest'): Written {
-    const { moved, lines } = this.follow(current, tolerance);
+    const { moved, lines, count } = this.follow(current, tolerance);
     for (const body of moved) this.discs.place(body.id, body.shownX, body.shownY);
     const names = step !== 'tick';
     if (names) {
@@ -362,7 +367,7 @@ export class GraphView {
       this.placeBadgesAndNames();
     }
     // Nothing moved and nothing left waiting: a pan at rest costs the view no redraw.
-    const written = { circles: moved.length, lines: lines.length, names };
+    const written = { circles: moved.length, lines: count, names };
     if (!moved.length && !(names && this.waiting)) return written;
     this.events.moved(lines, step === 'rest' ? undefined : step);
     this.waiting = step !== 'rest';
@@ -371,9 +376,10 @@ export class GraphView {
 
   /**
    * The shown centres of the circles that moved by `tolerance` or more, and the lines at them;
-   * gives those bodies and the ids of those lines.
+   * gives those bodies, the ids of those lines (none when most lines moved, as on most ticks:
+   * then all are redrawn rather than looked up) and how many they are.
    */
-  private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] } {
+  private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] | undefined; count: number } {
     // A thousand circles a tick: nothing is made per circle or line that can be kept instead.
     const moved: Body[] = [];
     const pairs: number[] = [];
@@ -387,13 +393,6 @@ export class GraphView {
       body.shownY = body.shown.y = y;
       body.disc.x = x - body.radius;
       body.disc.y = y - body.radius;
-      if (!current.temporary) {
-        const known = this.remembered.get(body.id);
-        if (known) {
-          known.x = x;
-          known.y = y;
-        } else this.remembered.set(body.id, { x, y });
-      }
       moved.push(body);
       for (const pair of body.pairs) {
         if (current.pairStamps[pair] === stamp) continue;
@@ -401,13 +400,29 @@ export class GraphView {
         pairs.push(pair);
       }
     }
-    const lines: string[] = [];
+    let count = 0;
     for (const index of pairs) {
       const pair = current.pairs[index];
       placePairEnds(pair.shape, pair.ends, pair.p.shown, pair.q.shown);
-      for (const line of pair.lines) lines.push(line.id);
+      count += pair.lines.length;
     }
-    return { moved, lines };
+    if (2 * pairs.length > current.pairs.length) return { moved, lines: undefined, count };
+    const lines: string[] = [];
+    for (const index of pairs) for (const line of current.pairs[index].lines) lines.push(line.id);
+    return { moved, lines, count };
+  }
+
+  /** Where the circles are shown, for the next arrangement of the same nodes. */
+  private remember(current: Current): void {
+    if (current.temporary) return;
+    for (const body of current.bodies) {
+      if (Number.isNaN(body.shownX)) continue;
+      const known = this.remembered.get(body.id);
+      if (known) {
+        known.x = body.shownX;
+        known.y = body.shownY;
+      } else this.remembered.set(body.id, { x: body.shownX, y: body.shownY });
+    }
   }
 
   private moveCircles(current: Current): void {
