@@ -4,7 +4,7 @@ import { PathText } from '../../src/views/shared/pathText';
 import { num } from '../../src/views/shared/polyline';
 
 test('a path of segments reads as the numbers written one by one, rounded to hundredths', () => {
-  const values = [0, -0, 1, -1, 0.5, 0.05, -0.05, 0.004, -0.004, 0.005, -0.005, 10, 100.1, -152.895, 152.895, 1e-9, 1234567.891, -98765.4321, 7.999, 0.999];
+  const values = [0, -0, 1, -1, 0.5, 0.05, -0.05, 0.004, -0.004, 0.005, -0.005, 10, 100.1, -152.895, 152.895, 1e-9, 1234567.891, -98765.4321, 7.999, 0.999, 21474836.47, 21474836.48, -21474836.48, 3.5e10, -1.25e25, 1e300];
   // And values of every size and sign, as the simulation gives them.
   let seed = 7;
   const next = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
@@ -22,7 +22,7 @@ test('a path of segments reads as the numbers written one by one, rounded to hun
 
 test('a number that cannot be drawn is written as 0, leaving the rest of the path readable', () => {
   const text = new PathText();
-  text.segment(NaN, Infinity, -Infinity, 1e300);
+  text.segment(NaN, Infinity, -Infinity, 5);
   text.segment(1, 2, 3, 4);
-  assert.equal(text.take(), 'M0,0L0,0M1,2L3,4');
+  assert.equal(text.take(), 'M0,0L0,5M1,2L3,4');
 });

@@ -7,6 +7,7 @@
 //   const text = new PathText();
 //   text.segment(0, 0, 10.5, 3);  text.segment(…);
 //   path.setAttribute('d', text.take());   // "M0,0L10.5,3M…"
+import { num } from './polyline';
 
 const MINUS = 45;
 const POINT = 46;
@@ -14,8 +15,9 @@ const ZERO = 48;
 const COMMA = 44;
 const M = 77;
 const L = 76;
-/** A segment's longest text: two letters, two commas and four numbers of up to 20 bytes. */
-const SEGMENT_BYTES = 84;
+/** A segment's longest text written by integers: two letters, two commas and four numbers of up to 14 bytes. */
+const SEGMENT_BYTES = 60;
+const MAX_INT = 2 ** 31 - 1;
 
 const decoder = new TextDecoder('latin1');
 
@@ -25,11 +27,7 @@ export class PathText {
 
   /** Adds `M x1,y1 L x2,y2`. */
   segment(x1: number, y1: number, x2: number, y2: number): void {
-    if (this.at + SEGMENT_BYTES > this.bytes.length) {
-      const grown = new Uint8Array(this.bytes.length * 2);
-      grown.set(this.bytes.subarray(0, this.at));
-      this.bytes = grown;
-    }
+    if (this.at + SEGMENT_BYTES > this.bytes.length) this.grow(SEGMENT_BYTES);
     this.bytes[this.at++] = M;
     this.number(x1);
     this.bytes[this.at++] = COMMA;
@@ -48,30 +46,53 @@ export class PathText {
   }
 
   private number(value: number): void {
-    // What cannot be drawn goes to 0, so that one bad line does not end the whole path's text.
-    let hundredths = Number.isFinite(value) ? Math.round(value * 100) : 0;
-    if (Math.abs(hundredths) > Number.MAX_SAFE_INTEGER) hundredths = 0;
-    const bytes = this.bytes;
-    if (hundredths < 0) {
-      bytes[this.at++] = MINUS;
-      hundredths = -hundredths;
+    const hundredths = Math.round(value * 100);
+    if (!(Math.abs(hundredths) <= MAX_INT)) {
+      this.rare(value);
+      return;
     }
-    const whole = Math.floor(hundredths / 100);
-    const fraction = hundredths - whole * 100;
-    this.digits(whole);
-    if (!fraction) return;
-    bytes[this.at++] = POINT;
-    bytes[this.at++] = ZERO + Math.floor(fraction / 10);
-    if (fraction % 10) bytes[this.at++] = ZERO + (fraction % 10);
+    // Integer steps only: the engine keeps them in machine integers.
+    const bytes = this.bytes;
+    let at = this.at;
+    let rest = hundredths;
+    if (rest < 0) {
+      bytes[at++] = MINUS;
+      rest = -rest;
+    }
+    let whole = (rest / 100) | 0;
+    const fraction = rest - whole * 100;
+    let digits = 1;
+    for (let left = whole; left >= 10; left = (left / 10) | 0) digits++;
+    at += digits;
+    for (let i = at - 1; whole >= 10; i--) {
+      const tenth = (whole / 10) | 0;
+      bytes[i] = ZERO + whole - tenth * 10;
+      whole = tenth;
+    }
+    bytes[at - digits] = ZERO + whole;
+    if (fraction) {
+      bytes[at++] = POINT;
+      const tens = (fraction / 10) | 0;
+      bytes[at++] = ZERO + tens;
+      if (fraction - tens * 10) bytes[at++] = ZERO + fraction - tens * 10;
+    }
+    this.at = at;
   }
 
-  private digits(whole: number): void {
-    let end = this.at;
-    for (let rest = whole; rest >= 1 || end === this.at; rest = Math.floor(rest / 10)) end++;
-    for (let at = end - 1; at >= this.at; at--) {
-      this.bytes[at] = ZERO + (whole % 10);
-      whole = Math.floor(whole / 10);
-    }
-    this.at = end;
+  /**
+   * A number beyond a machine integer of hundredths as `num` writes it; one that cannot be drawn
+   * as 0, so that one bad line does not end the whole path's text.
+   */
+  private rare(value: number): void {
+    const text = Number.isFinite(value) ? num(value) : '0';
+    // Room for the rest of the segment too, which was reckoned without this.
+    if (this.at + text.length + SEGMENT_BYTES > this.bytes.length) this.grow(text.length);
+    for (let i = 0; i < text.length; i++) this.bytes[this.at++] = text.charCodeAt(i);
+  }
+
+  private grow(more: number): void {
+    const grown = new Uint8Array(Math.max(this.bytes.length * 2, this.at + more + SEGMENT_BYTES));
+    grown.set(this.bytes.subarray(0, this.at));
+    this.bytes = grown;
   }
 }
