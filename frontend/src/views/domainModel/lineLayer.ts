@@ -30,6 +30,8 @@ export class LineLayer {
   private readonly shared: MovingStrokes;
   /** While they do, the lines drawn on their own. */
   private own: Outline[] = [];
+  /** Drawings under way: until one ends, the lines known are the old ones, on their own. */
+  private drawing = 0;
 
   constructor(
     readonly layer: Layer,
@@ -61,6 +63,15 @@ export class LineLayer {
    * graph's, whose ends move on every tick); false when a newer drawing took over.
    */
   async draw(lines: readonly Line[], isCurrent: () => boolean, straight = false): Promise<boolean> {
+    this.drawing++;
+    try {
+      return await this.drawNow(lines, isCurrent, straight);
+    } finally {
+      this.drawing--;
+    }
+  }
+
+  private async drawNow(lines: readonly Line[], isCurrent: () => boolean, straight: boolean): Promise<boolean> {
     const drawn = lines.filter((line) => line.points.length >= 2);
     this.rest();
     // A line kept across a change of shape would keep its old elements.
@@ -118,7 +129,7 @@ export class LineLayer {
    * on; straight lines that look alike are drawn as one path until the movement rests.
    */
   redrawPaths(ids?: Iterable<string>, passing?: Passing): void {
-    if (this.straight && passing) {
+    if (this.straight && passing && !this.drawing) {
       this.moveShared(ids, passing);
       return;
     }

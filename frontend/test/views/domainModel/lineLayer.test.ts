@@ -141,6 +141,13 @@ test('lines drawn anew while they move are each drawn on their own', async () =>
   lines[0].points = [{ x: 5, y: 0 }, { x: 5, y: 50 }];
   layer.redrawPaths(['a'], 'tick');
   assert.equal(drawing(layer, ['a']).moving, true);
-  assert.ok(await layer.draw([...lines, line('b', 10)], () => true, true));
+  const next = [...lines, line('b', 10)];
+  const drawn = layer.draw(next, () => true, true);
+  // A tick while the new lines go in: the old ones stay on their own.
+  layer.redrawPaths(['a'], 'tick');
+  assert.ok(await drawn);
   assert.deepEqual(drawing(layer, ['a', 'b']), { moving: false, strokes: ['M5,0L5,50', 'M10,0L10,50'], hits: ['M5,0L5,50', 'M10,0L10,50'], shared: {} });
+  next[1].points = [{ x: 15, y: 0 }, { x: 15, y: 50 }];
+  layer.redrawPaths(['b'], 'tick');
+  assert.deepEqual(drawing(layer, ['a', 'b']).shared, { 'look association': { d: 'M5,0L5,50M15,0L15,50', lines: ['a', 'b'] } }, 'the next movement shares the new lines');
 });
