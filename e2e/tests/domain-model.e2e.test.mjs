@@ -261,7 +261,11 @@ appTest('Graph and back twice shows the circles where they were, with the hubs a
   assert.deepEqual(await inView(app, graphDrawnAsItIs, true), []);
 });
 
-/** In the view: what is drawn apart from where its circles are drawn; `resting` adds the lines' pointer outlines. */
+/**
+ * In the view: what is drawn apart from where its circles are drawn; `resting` adds the lines'
+ * pointer outlines. A line is drawn once: by its own stroke, or while the circles move as one
+ * segment of the path its look shares (the look's lines in the order of its segments).
+ */
 function graphDrawnAsItIs(resting) {
   const at = (element) => {
     const found = /^translate\(([^,\s]+)[,\s]+([^)\s]+)\)$/.exec(element.getAttribute('transform') ?? '');
@@ -271,6 +275,16 @@ function graphDrawnAsItIs(resting) {
   const wrong = [];
   for (const [id, circle] of circles) if (!circle.at) wrong.push(`${id} has no translate`);
   const ends = (element) => ['x1', 'y1', 'x2', 'y2'].map((name) => Number(element.getAttribute(name)));
+  const shared = new Map();
+  for (const look of document.querySelectorAll('#diagram .lines g.look')) {
+    if (resting) wrong.push(`${look.getAttribute('class')} is drawn as one path at rest`);
+    const segments = [...(look.querySelector('path.stroke').getAttribute('d') ?? '').matchAll(/M([^,]+),([^L]+)L([^,]+),([^M]+)/g)].map((found) => found.slice(1).map(Number));
+    if (segments.length !== look.__data__.length) wrong.push(`${look.getAttribute('class')} draws ${segments.length} segments for ${look.__data__.length} lines`);
+    look.__data__.forEach((line, i) => {
+      if (shared.has(line.id)) wrong.push(`${line.id} is drawn in two paths`);
+      shared.set(line.id, segments[i] ?? []);
+    });
+  }
   for (const group of document.querySelectorAll('#diagram g.line')) {
     const line = group.__data__;
     const stroke = group.querySelector('line.stroke');
@@ -278,7 +292,9 @@ function graphDrawnAsItIs(resting) {
       wrong.push(`${line.id} is not a straight line`);
       continue;
     }
-    const [x1, y1, x2, y2] = ends(stroke);
+    const own = getComputedStyle(stroke).visibility !== 'hidden';
+    if (own === shared.has(line.id)) wrong.push(`${line.id} is drawn ${own ? 'twice' : 'nowhere'}`);
+    const [x1, y1, x2, y2] = own ? ends(stroke) : shared.get(line.id) ?? [];
     for (const [x, y, id] of [[x1, y1, line.source], [x2, y2, line.target]]) {
       const circle = circles.get(id);
       const off = Math.hypot(x - circle.at[0], y - circle.at[1]) - circle.radius;

@@ -7,6 +7,13 @@ import { joinInChunks } from './chunks';
 import type { Line } from './elkGraph';
 import { labelLine } from './lineLabels';
 import { outlineOf, type Outline } from './lineOutlines';
+import { MovingStrokes } from './movingStrokes';
+
+/**
+ * A step of a movement that goes on: after a `tick` the invisible pointer outlines may wait,
+ * `outlines` takes them along.
+ */
+export type Passing = 'tick' | 'outlines';
 
 export class LineLayer {
   private readonly groups = new Map<string, SVGGElement>();
@@ -19,12 +26,20 @@ export class LineLayer {
   private straight = false;
   private readonly labelTexts = new Map<string, SVGTextElement[]>();
   private lines: readonly Line[] = [];
+  /** The straight lines that look alike, drawn as one path while they move. */
+  private readonly shared: MovingStrokes;
+  /** While they do, the lines drawn on their own. */
+  private own: Outline[] = [];
+  /** Drawings under way: until one ends, the lines known are the old ones, on their own. */
+  private drawing = 0;
 
   constructor(
     readonly layer: Layer,
     readonly labelsLayer: Layer,
     private readonly handlers: LineHandlers<Line>,
-  ) {}
+  ) {
+    this.shared = new MovingStrokes(layer.node()!);
+  }
 
   /** Whether any label is drawn. */
   get hasLabels(): boolean {
@@ -48,7 +63,17 @@ export class LineLayer {
    * graph's, whose ends move on every tick); false when a newer drawing took over.
    */
   async draw(lines: readonly Line[], isCurrent: () => boolean, straight = false): Promise<boolean> {
+    this.drawing++;
+    try {
+      return await this.drawNow(lines, isCurrent, straight);
+    } finally {
+      this.drawing--;
+    }
+  }
+
+  private async drawNow(lines: readonly Line[], isCurrent: () => boolean, straight: boolean): Promise<boolean> {
     const drawn = lines.filter((line) => line.points.length >= 2);
+    this.rest();
     // A line kept across a change of shape would keep its old elements.
     if (straight !== this.straight) this.layer.selectAll('*').remove();
     this.straight = straight;
@@ -78,8 +103,11 @@ export class LineLayer {
     return true;
   }
 
-  /** Sets the line ends again (the graph's highlight takes markers away from the others). */
-  renewMarkers(ids: Iterable<string>): void {
+  /**
+   * These lines' classes changed: their line ends are set again (the graph's highlight takes them
+   * away from the others), and lines that move are grouped by their looks again.
+   */
+  restyle(ids: Iterable<string>): void {
     for (const id of ids) {
       const group = this.groups.get(id) as (SVGGElement & { __data__?: Line }) | undefined;
       const line = group?.__data__;
@@ -88,18 +116,33 @@ export class LineLayer {
       setMarker(stroke, 'marker-start', this.handlers.markerStart(line));
       setMarker(stroke, 'marker-end', this.handlers.markerEnd(line));
     }
+    if (!this.shared.active) return;
+    this.share();
+    // A line that leaves its shared path shows its own stroke, left where the line joined it.
+    for (const outline of this.own) outline.follow(true);
   }
 
   /**
    * The paths again from the lines' points (boxes moved by hand, circles moving): straight to the
    * kept elements, and only where the outline changed, since the graph does it on every tick.
    * `ids`: only these lines (the others did not move). `passing`: a step of a movement that goes
-   * on, where the invisible pointer paths may wait for a later call.
+   * on; straight lines that look alike are drawn as one path until the movement rests.
    */
-  redrawPaths(ids?: Iterable<string>, passing = false): void {
-    if (ids) for (const id of ids) this.outlinesById.get(id)?.follow(passing);
-    else for (const outline of this.outlines) outline.follow(passing);
-    if (passing) {
+  redrawPaths(ids?: Iterable<string>, passing?: Passing): void {
+    if (this.straight && passing && !this.drawing) {
+      this.moveShared(ids, passing);
+      return;
+    }
+    if (this.shared.active) {
+      this.rest();
+      return;
+    }
+    this.follow(ids, passing === 'tick');
+  }
+
+  private follow(ids: Iterable<string> | undefined, behind: boolean): void {
+    this.each(ids, (outline) => outline.follow(behind));
+    if (behind) {
       this.hitsBehind = true;
       return;
     }
@@ -107,6 +150,49 @@ export class LineLayer {
     if (!this.hitsBehind) return;
     this.hitsBehind = false;
     for (const outline of this.outlines) outline.catchUp();
+  }
+
+  private moveShared(ids: Iterable<string> | undefined, passing: Passing): void {
+    if (!this.shared.active) this.share();
+    const behind = passing === 'tick';
+    if (ids) {
+      this.each(ids, (outline) => {
+        if (!this.shared.shares(outline.line.id)) outline.follow(behind);
+      });
+    } else for (const outline of this.own) outline.follow(behind);
+    this.shared.moved(ids);
+    if (behind) {
+      this.hitsBehind = true;
+      return;
+    }
+    this.hitsBehind = false;
+    for (const outline of this.outlines) outline.catchUp();
+  }
+
+  private share(): void {
+    const looks = this.outlines.map((outline) => ({ line: outline.line, look: outline.look() }));
+    this.shared.group(looks);
+    this.own = this.outlines.filter((outline) => !this.shared.shares(outline.line.id));
+  }
+
+  /** After a movement: every line on its own again, where it is. */
+  private rest(): void {
+    if (!this.shared.active) return;
+    for (const outline of this.outlines) outline.follow(false);
+    this.shared.stop();
+    this.own = [];
+    this.hitsBehind = false;
+  }
+
+  private each(ids: Iterable<string> | undefined, visit: (outline: Outline) => void): void {
+    if (!ids) {
+      for (const outline of this.outlines) visit(outline);
+      return;
+    }
+    for (const id of ids) {
+      const outline = this.outlinesById.get(id);
+      if (outline) visit(outline);
+    }
   }
 
   async drawLabels(labels: readonly Label[], isCurrent: () => boolean = () => true): Promise<boolean> {
@@ -125,6 +211,8 @@ export class LineLayer {
   }
 
   clear(): void {
+    this.shared.stop();
+    this.own = [];
     this.layer.selectAll('*').remove();
     this.labelsLayer.selectAll('*').remove();
     this.groups.clear();

@@ -1,6 +1,7 @@
 // How a drawn line follows its points: a rounded path gets a new `d`, a straight line (the graph's)
 // has its two ends moved in place. While a movement goes on only the visible stroke follows; the
-// wide pointer path catches up when it rests.
+// wide pointer path catches up when it rests. A straight line without line ends may share one
+// path with the lines that look like it while it moves (`movingStrokes.ts`).
 import { roundedPath } from '../shared/polyline';
 import { Segment } from '../shared/svgMoves';
 import type { Line } from './elkGraph';
@@ -9,15 +10,17 @@ export interface Outline {
   readonly line: Line;
   /** The stroke at the line's points, and the pointer path too unless `passing`. */
   follow(passing: boolean): void;
-  /** The pointer path where the stroke is (nothing written when it is there). */
+  /** The pointer path where the line is (nothing written when it is there). */
   catchUp(): void;
+  /** The look it shares a path with while it moves, or null when it is drawn on its own. */
+  look(): string | null;
 }
 
 /** The outline of a line group drawn by `drawLines`. */
 export function outlineOf(line: Line, group: SVGGElement): Outline {
   const stroke = group.querySelector<SVGLineElement>('line.stroke');
   const hit = group.querySelector<SVGLineElement>('line.hit');
-  if (stroke && hit) return new StraightOutline(line, stroke, hit);
+  if (stroke && hit) return new StraightOutline(line, group, stroke, hit);
   const paths = [...group.querySelectorAll('path')];
   return new PathOutline(
     line,
@@ -54,6 +57,10 @@ class PathOutline implements Outline {
     this.hitD = this.d;
     for (const path of this.hits) path.setAttribute('d', this.d);
   }
+
+  look(): null {
+    return null;
+  }
 }
 
 class StraightOutline implements Outline {
@@ -62,10 +69,11 @@ class StraightOutline implements Outline {
 
   constructor(
     readonly line: Line,
-    stroke: SVGLineElement,
+    private readonly group: SVGGElement,
+    private readonly strokeElement: SVGLineElement,
     hit: SVGLineElement,
   ) {
-    this.stroke = new Segment(stroke);
+    this.stroke = new Segment(strokeElement);
     this.hit = new Segment(hit);
   }
 
@@ -77,6 +85,14 @@ class StraightOutline implements Outline {
   }
 
   catchUp(): void {
-    this.hit.follow(this.stroke);
+    // From the points, not the stroke: a line drawn in a shared path leaves its stroke behind.
+    const points = this.line.points;
+    if (points.length >= 2) this.hit.to(points[0].x, points[0].y, points[points.length - 1].x, points[points.length - 1].y);
+  }
+
+  look(): string | null {
+    // The same rule as the style sheet's, which hides these strokes while the lines move.
+    if (this.strokeElement.hasAttribute('marker-start') || this.strokeElement.hasAttribute('marker-end')) return null;
+    return this.group.classList.contains('faded') ? `${this.line.kind} faded` : this.line.kind;
   }
 }

@@ -477,7 +477,7 @@ export class DomainModelView implements ViewOps {
       if (!graph) for (const label of this.lines.labelsOf(id)) label.classList.toggle('faded', faded);
     }
     if (graph) {
-      this.lines.renewMarkers(lines);
+      this.lines.restyle(lines);
       const near = next.any ? [...(next.centre !== undefined ? [next.centre] : []), ...[...next.kept].filter((id) => id !== next.centre)] : undefined;
       this.graph.highlight(near);
       void this.drawLabels();

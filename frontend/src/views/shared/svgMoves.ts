@@ -81,11 +81,6 @@ export class Segment {
     this.x2 = x2;
     this.y2 = y2;
   }
-
-  /** Puts this segment's ends where `other`'s are. */
-  follow(other: Segment): void {
-    if (!Number.isNaN(other.x1)) this.to(other.x1, other.y1, other.x2, other.y2);
-  }
 }
 
 function lengthsOf(element: SVGLineElement): SVGLength[] | null {

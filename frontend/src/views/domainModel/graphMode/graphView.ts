@@ -14,6 +14,7 @@ import type { Point } from '../../shared/polyline';
 import { repeatInSlices } from '../../shared/slices';
 import { clientPoint } from '../moveBoxes';
 import type { Graph } from '../graph';
+import type { Passing } from '../lineLayer';
 import type { Link } from '../links';
 import { signature, startAlpha } from './arrangement';
 import { DiscLayer, type Disc } from './discLayer';
@@ -36,9 +37,9 @@ export interface GraphLine extends Link {
 export interface GraphEvents {
   /**
    * Circles moved: the view redraws these lines' paths (all of them when not told) and the labels.
-   * `passing`: a tick of a movement that goes on, whose pointer areas may follow later.
+   * `passing`: a step of a movement that goes on, not yet at rest.
    */
-  moved(lines?: readonly string[], passing?: boolean): void;
+  moved(lines?: readonly string[], passing?: Passing): void;
   choose(id: string): void;
   focus(id: string): void;
   hover(id: string | null): void;
@@ -109,7 +110,7 @@ export class GraphView {
   private current: Current | undefined;
   /** The graph whose simulation may still move it (none once halted). */
   private live: Current | undefined;
-  /** Changed in place as the circles move. */
+  /** Where the circles were shown, taken when a simulation rests or stops. */
   private readonly remembered = new Map<string, { x: number; y: number }>();
   private lastSignature: string | undefined;
   private scale = 1;
@@ -120,6 +121,8 @@ export class GraphView {
   private ticksSinceNames = 0;
   /** The view was told of a movement that goes on, and not yet of its rest. */
   private waiting = false;
+  /** The simulation ticks and has not ended yet. */
+  private moving = false;
   private readonly discs: DiscLayer;
   private readonly random: () => number;
 
@@ -205,6 +208,7 @@ export class GraphView {
     }
     const current: Current = { bodies, byId, lines, pairs, pairStamps: new Uint32Array(pairs.length), stamp: 0, selfLinks, simulation, temporary: options.temporary, nameWidths: new Map() };
     this.follow(current, EXACT);
+    this.remember(current);
     // Where the circles will be is known before they are drawn: the view fits them now, so they
     // are drawn once, at the scale they are seen at.
     options.placed?.(bodies.map((body) => body.disc));
@@ -216,23 +220,26 @@ export class GraphView {
     simulation.on('tick', () => {
       if (this.current !== current) return;
       const start = performance.now();
+      this.moving = true;
       let written: Written;
       if (this.animation) {
         // The opening draws the circles; the lines are where the simulation has them.
-        const { lines } = this.follow(current, EXACT);
+        const { lines, count } = this.follow(current, EXACT);
         this.events.moved(lines);
-        written = { circles: 0, lines: lines.length, names: false };
+        written = { circles: 0, lines: count, names: false };
       } else {
         // Only what moved visibly is written, and the names are placed now and then: a thousand
         // circles, their lines and names written on every tick cost more than the simulation.
         const names = ++this.ticksSinceNames >= NAMES_EVERY;
-        written = this.show(current, SHOWN_MOVE / this.scale, names);
+        written = this.show(current, SHOWN_MOVE / this.scale, names ? 'outlines' : 'tick');
       }
       measureTick(start, written);
     });
     // At rest everything is exactly where the simulation left it.
     simulation.on('end', () => {
-      if (this.current === current && !this.animation) this.show(current, EXACT, true);
+      this.moving = false;
+      if (this.current === current && !this.animation) this.show(current, EXACT, 'rest');
+      this.remember(current);
     });
     if (simulation.alpha() > simulation.alphaMin()) simulation.restart();
     return { discs: bodies.map((body) => body.disc), lines };
@@ -294,6 +301,8 @@ export class GraphView {
 
   /** "Arrange": the next arrangement starts from scratch. */
   forget(): void {
+    // A simulation stopped later would remember its circles again.
+    this.halt();
     this.remembered.clear();
     this.lastSignature = undefined;
   }
@@ -302,7 +311,7 @@ export class GraphView {
     this.endOpening(true);
     this.scale = scale;
     // Zoomed in, a move that was too small to show may show now.
-    if (this.live) this.show(this.live, EXACT, true);
+    if (this.live) this.show(this.live, EXACT, this.moving ? 'outlines' : 'rest');
     else this.placeBadgesAndNames();
   }
 
@@ -327,8 +336,10 @@ export class GraphView {
   /** Stops the timer-driven work without forgetting the graph. */
   private halt(): void {
     this.endOpening(false);
+    if (this.live) this.remember(this.live);
     this.current?.simulation.on('tick', null).on('end', null).stop();
     this.live = undefined;
+    this.moving = false;
   }
 
   private endOpening(report: boolean): void {
@@ -345,28 +356,30 @@ export class GraphView {
 
   /**
    * Writes the circles that moved by `tolerance` or more since they were last written, their names
-   * and lines, and all names when `names` says so; tells the view of the lines that changed.
+   * and lines; past a `tick`, all names too. Tells the view of the lines that changed.
    */
-  private show(current: Current, tolerance: number, names: boolean): Written {
-    const { moved, lines } = this.follow(current, tolerance);
+  private show(current: Current, tolerance: number, step: Passing | 'rest'): Written {
+    const { moved, lines, count } = this.follow(current, tolerance);
     for (const body of moved) this.discs.place(body.id, body.shownX, body.shownY);
+    const names = step !== 'tick';
     if (names) {
       this.ticksSinceNames = 0;
       this.placeBadgesAndNames();
     }
     // Nothing moved and nothing left waiting: a pan at rest costs the view no redraw.
-    const written = { circles: moved.length, lines: lines.length, names };
+    const written = { circles: moved.length, lines: count, names };
     if (!moved.length && !(names && this.waiting)) return written;
-    this.events.moved(lines, !names);
-    this.waiting = !names;
+    this.events.moved(lines, step === 'rest' ? undefined : step);
+    this.waiting = step !== 'rest';
     return written;
   }
 
   /**
    * The shown centres of the circles that moved by `tolerance` or more, and the lines at them;
-   * gives those bodies and the ids of those lines.
+   * gives those bodies, the ids of those lines (none when most lines moved, as on most ticks:
+   * then all are redrawn rather than looked up) and how many they are.
    */
-  private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] } {
+  private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] | undefined; count: number } {
     // A thousand circles a tick: nothing is made per circle or line that can be kept instead.
     const moved: Body[] = [];
     const pairs: number[] = [];
@@ -380,13 +393,6 @@ export class GraphView {
       body.shownY = body.shown.y = y;
       body.disc.x = x - body.radius;
       body.disc.y = y - body.radius;
-      if (!current.temporary) {
-        const known = this.remembered.get(body.id);
-        if (known) {
-          known.x = x;
-          known.y = y;
-        } else this.remembered.set(body.id, { x, y });
-      }
       moved.push(body);
       for (const pair of body.pairs) {
         if (current.pairStamps[pair] === stamp) continue;
@@ -394,13 +400,29 @@ export class GraphView {
         pairs.push(pair);
       }
     }
-    const lines: string[] = [];
+    let count = 0;
     for (const index of pairs) {
       const pair = current.pairs[index];
       placePairEnds(pair.shape, pair.ends, pair.p.shown, pair.q.shown);
-      for (const line of pair.lines) lines.push(line.id);
+      count += pair.lines.length;
     }
-    return { moved, lines };
+    if (2 * pairs.length > current.pairs.length) return { moved, lines: undefined, count };
+    const lines: string[] = [];
+    for (const index of pairs) for (const line of current.pairs[index].lines) lines.push(line.id);
+    return { moved, lines, count };
+  }
+
+  /** Where the circles are shown, for the next arrangement of the same nodes. */
+  private remember(current: Current): void {
+    if (current.temporary) return;
+    for (const body of current.bodies) {
+      if (Number.isNaN(body.shownX)) continue;
+      const known = this.remembered.get(body.id);
+      if (known) {
+        known.x = body.shownX;
+        known.y = body.shownY;
+      } else this.remembered.set(body.id, { x: body.shownX, y: body.shownY });
+    }
   }
 
   private moveCircles(current: Current): void {
