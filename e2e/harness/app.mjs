@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
 import { ensureDisplay } from './display.mjs';
-import { oneStartAtATime } from './launchLock.mjs';
+import { oneAtATime } from './machineLock.mjs';
 import { appBinary, sampleQapDir } from './paths.mjs';
 
 const PRODUCT_FOLDER = 'Korvane Companion';
@@ -101,7 +101,7 @@ export async function launchApp(options = {}) {
     ...options.env,
   };
   let driverLog = '';
-  const { driverProcess, stopAll, executor, driver } = await oneStartAtATime(async () => {
+  const { driverProcess, stopAll, executor, driver } = await oneAtATime('start', async () => {
     const port = await freePort();
     // Its own process group, so that the application it starts ends with it: the window does not
     // close when the session ends, and an app left running would hold the test process open.

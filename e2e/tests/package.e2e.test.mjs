@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { before, test } from 'node:test';
 import { promisify } from 'node:util';
 import { appTest, eventually } from '../harness/app-test.mjs';
+import { oneAtATime } from '../harness/machineLock.mjs';
 import { buildDir, sampleProject } from '../harness/paths.mjs';
 import { waitForWorkbench } from '../harness/workbench.mjs';
 
@@ -20,7 +21,8 @@ const program = join(unpacked, 'usr', 'bin', 'korvane-companion');
 let deb;
 
 before(async () => {
-  await run('cpack', ['--config', join(buildDir, 'CPackConfig.cmake'), '-B', join(scratch, 'out')], { timeout: 300000 });
+  // CPack builds the build folder first, which must not happen twice at once.
+  await oneAtATime('build folder', () => run('cpack', ['--config', join(buildDir, 'CPackConfig.cmake'), '-B', join(scratch, 'out')], { timeout: 300000 }), { staleMs: 330000 });
   const name = readdirSync(join(scratch, 'out')).find((file) => file.endsWith('.deb'));
   assert.ok(name, 'CPack made no .deb');
   deb = join(scratch, 'out', name);
