@@ -143,9 +143,18 @@ TEST(ReceiveMessage, ABurstOfMalformedMessagesGetsNoAnswerAndLeavesNothingBehind
     };
     burst();  // whatever is made once, threads among it, is made
 
-    const size_t before = test_heap::heapBytesInUse();
-    burst();
-    const size_t after = test_heap::heapBytesInUse();
+    // A thread is started whenever none is free, so on a busy machine a later burst may start
+    // threads the first did not need, each with its own allocations: the heap is compared over a
+    // burst that started none.
+    size_t before = 0;
+    size_t after = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const size_t threads = requestThreads().threads();
+        before = test_heap::heapBytesInUse();
+        burst();
+        after = test_heap::heapBytesInUse();
+        if (requestThreads().threads() == threads) break;
+    }
     EXPECT_LE(after, before + 4096) << "the heap grew by " << after - before << " bytes";
 
     // Still serving: the next readable request is answered, and it is the only answer.
