@@ -142,14 +142,7 @@ export class LineLayer {
 
   private follow(ids: Iterable<string> | undefined, behind: boolean): void {
     this.each(ids, (outline) => outline.follow(behind));
-    if (behind) {
-      this.hitsBehind = true;
-      return;
-    }
-    // Once at rest rather than a note per line and tick: each outline knows whether it is behind.
-    if (!this.hitsBehind) return;
-    this.hitsBehind = false;
-    for (const outline of this.outlines) outline.catchUp();
+    this.pointerPaths(behind);
   }
 
   private moveShared(ids: Iterable<string> | undefined, passing: Passing): void {
@@ -161,10 +154,19 @@ export class LineLayer {
       });
     } else for (const outline of this.own) outline.follow(behind);
     this.shared.moved(ids);
+    // The pointer paths of the lines in shared paths never followed them.
+    this.hitsBehind = true;
+    this.pointerPaths(behind);
+  }
+
+  /** After a step: the pointer paths wait while `behind`, else catch up, once, if any is behind. */
+  private pointerPaths(behind: boolean): void {
     if (behind) {
       this.hitsBehind = true;
       return;
     }
+    // Once at rest rather than a note per line and tick: each outline knows whether it is behind.
+    if (!this.hitsBehind) return;
     this.hitsBehind = false;
     for (const outline of this.outlines) outline.catchUp();
   }
