@@ -12,17 +12,18 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const TOKEN = 'sample-token-0123456789abcdef';
 
 // Every model view as the App Explorer opens it, and the Portal views: command, arguments after
-// the project, the title of the view's page.
+// the project, the title of the view's page, and a text that the view shows only once it has its
+// data (its status line starts hidden, so a view that never got its data looks done as well).
 const VIEWS = [
-  ['qap.openDomainModel', [], 'Domain model'],
-  ['qap.openMicroflow', ['Sales.ACT_Order_Cancel', 'microflow'], 'Flow'],
-  ['qap.openPage', ['Sales.Order_Overview', 'page'], 'Structure'],
-  ['qap.openDocument', ['Sales.MaxOrderLines', 'constant'], 'Document'],
-  ['qap.openSecurity', ['Sales'], 'Security'],
-  ['qap.openAppSecurity', [], 'App security'],
-  ['qap.openBoard', [], 'Board'],
-  ['qap.openFeedback', [], 'Feedback'],
-  ['qap.verifyPlan', [], 'Plans'],
+  ['qap.openDomainModel', [], 'Domain model', 'Customers'],
+  ['qap.openMicroflow', ['Sales.ACT_Order_Cancel', 'microflow'], 'Flow', 'Sales.Order'],
+  ['qap.openPage', ['Sales.Order_Overview', 'page'], 'Structure', 'ordersGrid'],
+  ['qap.openDocument', ['Sales.MaxOrderLines', 'constant'], 'Document', 'MaxOrderLines'],
+  ['qap.openSecurity', ['Sales'], 'Security', 'OrderDesk'],
+  ['qap.openAppSecurity', [], 'App security', 'OrderDesk'],
+  ['qap.openBoard', [], 'Board', 'Order Desk'],
+  ['qap.openFeedback', [], 'Feedback', 'Order Desk'],
+  ['qap.verifyPlan', [], 'Plans', 'S-107'],
 ];
 
 // ---- page functions ---------------------------------------------------------------------------
@@ -47,17 +48,21 @@ export function editorCount() {
 
 // ---- the figure -------------------------------------------------------------------------------
 
-/** The title and status of every view frame, read inside each (a sandboxed frame needs that). */
+/** The title, status and whether its data shows, of every view frame, read inside each (a sandboxed frame needs that). */
 async function frameStates(app) {
   const states = [];
   const frames = await app.driver.findElements({ css: 'iframe.webview' });
   try {
     for (const frame of frames) {
       await app.driver.switchTo().frame(frame);
-      states.push(await app.driver.executeScript(() => {
+      states.push(await app.driver.executeScript((views) => {
         const status = document.querySelector('#status');
-        return { title: document.title, shown: !!status && status.hidden === true && !status.classList.contains('error') };
-      }));
+        const data = views.find((view) => view[2] === document.title)?.[3];
+        return {
+          title: document.title,
+          shown: !!status && status.hidden === true && !status.classList.contains('error') && !!data && document.body.textContent.includes(data),
+        };
+      }, VIEWS));
       await app.driver.switchTo().defaultContent();
     }
   } finally {
