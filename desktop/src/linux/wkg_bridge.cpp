@@ -96,11 +96,10 @@ gboolean runQueuedScripts(gpointer) {
     return G_SOURCE_REMOVE;
 }
 
-// Wakes once for any number of writes: the count is read and dropped.
+// Wakes once for any number of writes: one read takes the whole count and empties it.
 gboolean onScriptsQueued(gint fd, GIOCondition, gpointer) {
     uint64_t count;
-    while (::read(fd, &count, sizeof count) > 0) {
-    }
+    [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
     runQueuedScripts(nullptr);
     return G_SOURCE_CONTINUE;
 }
