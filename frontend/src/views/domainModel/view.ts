@@ -4,7 +4,8 @@ import { DiagramFrame } from '../shared/diagramFrame';
 import { find } from '../shared/dom';
 import { LayoutRunner, layoutErrorText, type WorkerFactory } from '../shared/elkLayout';
 import type { Label } from '../shared/lines';
-import { inSlices, pause, SlicedWork } from '../shared/slices';
+import { menusOnDemand } from '../shared/menusOnDemand';
+import { inSlices, pause } from '../shared/slices';
 import { setStatus, showError } from '../shared/status';
 import { measureText } from '../shared/textMeasure';
 import { post } from '../shared/viewApi';
@@ -70,8 +71,6 @@ export class DomainModelView implements ViewOps {
   private runs = 0;
   private shownHighlight: Highlight | undefined;
   private badged = new Set<string>();
-  private readonly menus = new SlicedWork();
-  private readonly menuTexts = new WeakMap<Element, string>();
   private layingOut: ReturnType<typeof setTimeout> | undefined;
   private detailTimer: ReturnType<typeof setTimeout> | undefined;
 
@@ -87,6 +86,7 @@ export class DomainModelView implements ViewOps {
       watchMoves: false,
     });
     this.frame.svg.setAttribute('data-vscode-context', NO_MENU_TEXT);
+    menusOnDemand((element) => this.menuText(element));
     this.framesLayer = this.frame.layer('modules');
     const linesLayer = this.frame.layer('lines');
     const nodesLayer = this.frame.layer('nodes');
@@ -141,7 +141,6 @@ export class DomainModelView implements ViewOps {
     });
     this.overlay = new OverlayLayer(post, () => {
       this.renewBadges();
-      void this.renewMenus();
       this.renewDetails();
     });
     this.overlay.addToggles(find('#toolbar'));
@@ -311,8 +310,6 @@ export class DomainModelView implements ViewOps {
     if (choices.layout === 'graph' && flags.settle) this.graph.open();
     this.frame.contentMoved();
     this.renewBadges();
-    await this.renewMenus();
-    if (!isCurrent()) return;
     performance.mark?.('domainModel:drawn', { detail: { mode: choices.layout, nodes: this.drawnNodes.length } });
   }
 
@@ -502,23 +499,17 @@ export class DomainModelView implements ViewOps {
     this.badged = badged;
   }
 
-  /** In slices, and only where the text changed: thousands of attributes set in the page take long. */
-  private renewMenus(): Promise<boolean> {
-    const set = (element: Element | undefined, text: string) => {
-      if (!element || this.menuTexts.get(element) === text) return;
-      element.setAttribute('data-vscode-context', text);
-      this.menuTexts.set(element, text);
-    };
-    const nodes = this.drawnNodes;
-    const lines = this.lines.drawn;
-    const focus = this.state.focus;
-    return this.menus.run([...nodes, ...lines], (item, index) => {
-      if (index < nodes.length) {
-        const node = item as DrawnNode;
-        const ref = nodeRef(node.id, node.kind);
-        set(this.nodeElement(node.id), nodeMenu(node, ref ? this.overlay.on(ref) : [], focus === node.id));
-      } else set(this.lines.element(item.id), lineMenu(item as Line));
-    });
+  /** The menu text of a drawn box, circle or line, as the view stands now. */
+  private menuText(element: Element): string | undefined {
+    const id = element.getAttribute('data-id');
+    const node = id === null ? undefined : this.nodeIndex.get(id);
+    if (node && this.nodeElement(node.id) === element) {
+      const ref = nodeRef(node.id, node.kind);
+      return nodeMenu(node, ref ? this.overlay.on(ref) : [], this.state.focus === node.id);
+    }
+    const line = (element as Element & { __data__?: Line }).__data__;
+    if (line && typeof line.id === 'string' && this.lines.element(line.id) === element) return lineMenu(line);
+    return undefined;
   }
 
   // ---- toolbar -------------------------------------------------------------------------------
