@@ -12,7 +12,7 @@ import { post } from '../shared/viewApi';
 import { OverlayLayer } from '../overlay/overlayLayer';
 import type { LeftOut } from '../shared/svgExport';
 import { BoxLayer } from './boxLayer';
-import { boxSize, shownWidth, type BoxSize } from './boxSize';
+import { boxSize, boxText, shownWidth, type BoxSize } from './boxSize';
 import { storedChoices } from './choices';
 import { shortName } from './documents';
 import { DetailsPane } from './details/pane';
@@ -321,6 +321,9 @@ export class DomainModelView implements ViewOps {
     if (!(await inSlices(graph.nodes, (node) => sizes.set(node.id, boxSize(node.name, node.rows, measureText)), { isCurrent }))) return undefined;
     // The labels' widths are kept by the measure, so the ELK graph below takes them at once.
     if (!(await inSlices(graph.links, (link) => link.label && shownWidth(link.label, measureText), { isCurrent }))) return undefined;
+    // And the module frames' names: a text measured after the boxes went in waits for the page to
+    // style all of them first.
+    for (const module of new Set(graph.nodes.map((node) => node.module))) boxText(module, true);
     const elk = elkGraph(graph.nodes, graph.links, (node) => sizes.get(node.id)!, (text) => measureText(text));
     clearTimeout(this.layingOut);
     this.layingOut = setTimeout(() => {
