@@ -29,6 +29,25 @@ describe('the message loop', () => {
     loop.stop();
   });
 
+  test('a message of a latest-only type is skipped when a newer one of its type waits behind it', async () => {
+    const page = installView(STATUS);
+    const seen: string[] = [];
+    let release = () => {};
+    const loop = startMessageLoop(async (message: ViewMessage) => {
+      seen.push(`${message.type} ${message.n}`);
+      if (message.type === 'model') await new Promise<void>((resolve) => (release = resolve));
+    }, new Set(['usage']));
+    deliver(page, { type: 'model', n: 1 });
+    for (const [type, n] of [['usage', 1], ['goTo', 1], ['usage', 2], ['goTo', 2]] as const) deliver(page, { type, n });
+    await settle();
+    release();
+    await loop.idle();
+    deliver(page, { type: 'usage', n: 3 });
+    await loop.idle();
+    assert.deepEqual(seen, ['model 1', 'goTo 1', 'usage 2', 'goTo 2', 'usage 3']);
+    loop.stop();
+  });
+
   test('drops data that is no message and messages from other windows', async () => {
     const page = installView(STATUS);
     const seen: unknown[] = [];

@@ -22,7 +22,9 @@ export function startDomainModelView(options: { readonly makeWorker?: WorkerFact
   });
   view.updateControls();
   view.renewUsageLine();
-  const loop = startMessageLoop(messageHandler(view, setWidth));
+  // Reading the usage again posts an empty one first: behind a long drawing both wait, and only
+  // the newer counts.
+  const loop = startMessageLoop(messageHandler(view, setWidth), new Set(['usage']));
   post({ type: 'ready' });
   return { view, loop };
 }

@@ -4,14 +4,15 @@ import { DiagramFrame } from '../shared/diagramFrame';
 import { find } from '../shared/dom';
 import { LayoutRunner, layoutErrorText, type WorkerFactory } from '../shared/elkLayout';
 import type { Label } from '../shared/lines';
-import { inSlices, pause, SlicedWork } from '../shared/slices';
+import { menusOnDemand } from '../shared/menusOnDemand';
+import { inSlices, pause } from '../shared/slices';
 import { setStatus, showError } from '../shared/status';
 import { measureText } from '../shared/textMeasure';
 import { post } from '../shared/viewApi';
 import { OverlayLayer } from '../overlay/overlayLayer';
 import type { LeftOut } from '../shared/svgExport';
 import { BoxLayer } from './boxLayer';
-import { boxSize, shownWidth, type BoxSize } from './boxSize';
+import { boxSize, boxText, shownWidth, type BoxSize } from './boxSize';
 import { storedChoices } from './choices';
 import { shortName } from './documents';
 import { DetailsPane } from './details/pane';
@@ -70,8 +71,6 @@ export class DomainModelView implements ViewOps {
   private runs = 0;
   private shownHighlight: Highlight | undefined;
   private badged = new Set<string>();
-  private readonly menus = new SlicedWork();
-  private readonly menuTexts = new WeakMap<Element, string>();
   private layingOut: ReturnType<typeof setTimeout> | undefined;
   private detailTimer: ReturnType<typeof setTimeout> | undefined;
 
@@ -87,6 +86,7 @@ export class DomainModelView implements ViewOps {
       watchMoves: false,
     });
     this.frame.svg.setAttribute('data-vscode-context', NO_MENU_TEXT);
+    menusOnDemand((element) => this.menuText(element));
     this.framesLayer = this.frame.layer('modules');
     const linesLayer = this.frame.layer('lines');
     const nodesLayer = this.frame.layer('nodes');
@@ -141,7 +141,6 @@ export class DomainModelView implements ViewOps {
     });
     this.overlay = new OverlayLayer(post, () => {
       this.renewBadges();
-      void this.renewMenus();
       this.renewDetails();
     });
     this.overlay.addToggles(find('#toolbar'));
@@ -311,8 +310,6 @@ export class DomainModelView implements ViewOps {
     if (choices.layout === 'graph' && flags.settle) this.graph.open();
     this.frame.contentMoved();
     this.renewBadges();
-    await this.renewMenus();
-    if (!isCurrent()) return;
     performance.mark?.('domainModel:drawn', { detail: { mode: choices.layout, nodes: this.drawnNodes.length } });
   }
 
@@ -324,6 +321,9 @@ export class DomainModelView implements ViewOps {
     if (!(await inSlices(graph.nodes, (node) => sizes.set(node.id, boxSize(node.name, node.rows, measureText)), { isCurrent }))) return undefined;
     // The labels' widths are kept by the measure, so the ELK graph below takes them at once.
     if (!(await inSlices(graph.links, (link) => link.label && shownWidth(link.label, measureText), { isCurrent }))) return undefined;
+    // And the module frames' names: a text measured after the boxes went in waits for the page to
+    // style all of them first.
+    for (const module of new Set(graph.nodes.map((node) => node.module))) boxText(module, true);
     const elk = elkGraph(graph.nodes, graph.links, (node) => sizes.get(node.id)!, (text) => measureText(text));
     clearTimeout(this.layingOut);
     this.layingOut = setTimeout(() => {
@@ -502,23 +502,17 @@ export class DomainModelView implements ViewOps {
     this.badged = badged;
   }
 
-  /** In slices, and only where the text changed: thousands of attributes set in the page take long. */
-  private renewMenus(): Promise<boolean> {
-    const set = (element: Element | undefined, text: string) => {
-      if (!element || this.menuTexts.get(element) === text) return;
-      element.setAttribute('data-vscode-context', text);
-      this.menuTexts.set(element, text);
-    };
-    const nodes = this.drawnNodes;
-    const lines = this.lines.drawn;
-    const focus = this.state.focus;
-    return this.menus.run([...nodes, ...lines], (item, index) => {
-      if (index < nodes.length) {
-        const node = item as DrawnNode;
-        const ref = nodeRef(node.id, node.kind);
-        set(this.nodeElement(node.id), nodeMenu(node, ref ? this.overlay.on(ref) : [], focus === node.id));
-      } else set(this.lines.element(item.id), lineMenu(item as Line));
-    });
+  /** The menu text of a drawn box, circle or line, as the view stands now. */
+  private menuText(element: Element): string | undefined {
+    const id = element.getAttribute('data-id');
+    const node = id === null ? undefined : this.nodeIndex.get(id);
+    if (node && this.nodeElement(node.id) === element) {
+      const ref = nodeRef(node.id, node.kind);
+      return nodeMenu(node, ref ? this.overlay.on(ref) : [], this.state.focus === node.id);
+    }
+    const line = (element as Element & { __data__?: Line }).__data__;
+    if (line && typeof line.id === 'string' && this.lines.element(line.id) === element) return lineMenu(line);
+    return undefined;
   }
 
   // ---- toolbar -------------------------------------------------------------------------------

@@ -20,15 +20,21 @@ export interface MessageLoop {
 /**
  * Starts listening to the window's message events. Only messages from the panel count: the
  * frame's parent window, or the frame itself; data that is not an object with a text `type` is
- * dropped.
+ * dropped. A message of a type in `latestOnly` says all there is about its matter: it is skipped
+ * when a newer one of its type came in before its turn, so the page changes (and renders) once.
  */
-export function startMessageLoop(handle: MessageHandler): MessageLoop {
+export function startMessageLoop(handle: MessageHandler, latestOnly: ReadonlySet<string> = new Set()): MessageLoop {
   let chain: Promise<void> = Promise.resolve();
+  let received = 0;
+  const newest = new Map<string, number>();
   const listener = (event: MessageEvent) => {
     if (event.source !== null && event.source !== window.parent && event.source !== window) return;
     const message = asViewMessage(event.data);
     if (!message) return;
-    chain = chain.then(() => handle(message)).catch((error: unknown) => showError(String(error)));
+    const number = ++received;
+    if (latestOnly.has(message.type)) newest.set(message.type, number);
+    const overtaken = () => latestOnly.has(message.type) && newest.get(message.type) !== number;
+    chain = chain.then(() => (overtaken() ? undefined : handle(message))).catch((error: unknown) => showError(String(error)));
   };
   window.addEventListener('message', listener);
   return {

@@ -32,6 +32,18 @@ async function openView() {
   return { page, view, send, $, $$, boxes, choices, stop };
 }
 
+/** The records a menu asked for on the element would merge, inner ones winning, as the frame does. */
+function menuAt(target: Element, ask: 'press' | 'key' = 'press'): Record<string, unknown> {
+  if (ask === 'press') press(target, 'mousedown', { button: 2 });
+  else key(target, 'F10', { shiftKey: true });
+  const records: Record<string, unknown>[] = [];
+  for (let element: Element | null = target; element; element = element.parentElement) {
+    const text = element.getAttribute('data-vscode-context');
+    if (text !== null) records.unshift(JSON.parse(text));
+  }
+  return Object.assign({}, ...records);
+}
+
 const model = (changes: Record<string, unknown> = {}) => ({ type: 'model', model: MODEL_DOCUMENT, choices: null, width: null, ...changes });
 const details = (v: Awaited<ReturnType<typeof openView>>) => v.$('#details')!;
 const headings = (v: Awaited<ReturnType<typeof openView>>) => v.$$('#details h3').map((h) => h.textContent);
@@ -52,7 +64,10 @@ suite('the domain model view', () => {
     assert.equal(v.$('#legend')!.hidden, false);
     assert.ok(v.$$('#legend-items .legend-item span').some((s) => s.textContent === 'In a module that is off'));
     const order = v.$('#diagram g.box[data-id="Sales.Order"]')!;
-    assert.deepEqual(JSON.parse(order.getAttribute('data-vscode-context')!), {
+    press(order, 'mousedown', { button: 0 });
+    key(order, 'F10');
+    assert.equal(order.hasAttribute('data-vscode-context'), false, 'menu data waits until a menu is asked for');
+    assert.deepEqual(menuAt(order.querySelector('.title')!), {
       webviewSection: 'entity',
       preventDefaultContextMenuItems: true,
       qapName: 'Sales.Order',
@@ -61,7 +76,10 @@ suite('the domain model view', () => {
       qapRefName: 'Sales.Order',
       qapModule: 'Sales',
     });
-    assert.equal(v.$('#diagram g.line.association path.stroke')!.getAttribute('marker-end'), 'url(#arrow)');
+    const association = v.$('#diagram g.line.association path.stroke')!;
+    assert.equal(association.getAttribute('marker-end'), 'url(#arrow)');
+    assert.deepEqual(menuAt(association), { webviewSection: 'association', preventDefaultContextMenuItems: true, qapName: (association.closest('g.line') as unknown as { __data__: { id: string } }).__data__.id.slice('association:'.length) });
+    assert.deepEqual(menuAt(v.$('#diagram')!), { preventDefaultContextMenuItems: true }, 'the background offers none');
     v.stop();
   });
 
@@ -178,11 +196,13 @@ suite('the domain model view', () => {
     assert.equal(v.$('#focus')!.hidden, false);
     assert.equal(v.$('#focus-name')!.textContent, 'Customer');
     assert.deepEqual(v.boxes(), ['Sales.Order', 'Customers.Customer']);
-    assert.equal(JSON.parse(v.$('#diagram g.box[data-id="Customers.Customer"]')!.getAttribute('data-vscode-context')!).qapFocused, true);
+    const customer = v.$('#diagram g.box[data-id="Customers.Customer"]')!;
+    assert.equal(menuAt(customer, 'key').qapFocused, true);
 
     await v.send({ type: 'goTo', id: 'Admin.Account' });
     assert.equal(v.view.state.focus, undefined, 'going to an element clears the focus');
     assert.ok(v.boxes().includes('Admin.Account'), 'and switches its module on');
+    assert.equal(menuAt(v.$('#diagram g.box[data-id="Customers.Customer"]')!).qapFocused, undefined, 'asked again, the menu follows the focus');
     assert.equal(v.view.state.selection, 'Admin.Account');
     await v.send({ type: 'goTo', id: 'Nowhere.Thing' });
     assert.equal(v.view.state.selection, 'Admin.Account', 'an unknown id is ignored');

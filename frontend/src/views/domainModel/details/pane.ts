@@ -38,8 +38,9 @@ export class DetailsPane {
     if (!pane) return;
     const content = selection === undefined ? undefined : detailsOf(selection, this.context);
     if (!content) {
-      pane.hidden = true;
-      pane.replaceChildren();
+      // Unchanged, it is left alone: any change in the page repaints the large drawing behind it.
+      if (!pane.hidden) pane.hidden = true;
+      if (pane.firstChild) pane.replaceChildren();
       this.shown = undefined;
       return;
     }

@@ -12,6 +12,8 @@ const ORIGINS: readonly [Origin, string][] = [
 
 export class ModuleList {
   private readonly list = find('#modules');
+  /** What the list shows, as the key `update` compares. */
+  private shown: string | undefined;
 
   constructor(private readonly view: ViewOps) {}
 
@@ -21,18 +23,25 @@ export class ModuleList {
     if (!list) return;
     if (!model) {
       list.replaceChildren();
+      this.shown = undefined;
       return;
     }
     const entities = new Map<string, number>();
     for (const entity of model.entities) entities.set(entity.module, (entities.get(entity.module) ?? 0) + 1);
     const enumerations = new Set(model.enumerations.map((enumeration) => enumeration.module));
+    const groups = ORIGINS.map(([origin, title]) => ({
+      title,
+      names: model.modules
+        .filter((module) => module.origin === origin && (entities.has(module.name) || (choices.enumerations && enumerations.has(module.name))))
+        .map((module) => module.name),
+    })).filter((group) => group.names.length);
+    // Rebuilt only when it changed: the usage and every redraw come here, and any change in the
+    // page repaints a large drawing behind it.
+    const key = JSON.stringify(groups.map(({ title, names }) => [title, names.map((name) => [name, entities.get(name) ?? 0, choices.modules.has(name)])]));
+    if (key === this.shown) return;
+    this.shown = key;
     const parts: HTMLElement[] = [];
-    for (const [origin, title] of ORIGINS) {
-      const modules = model.modules.filter(
-        (module) => module.origin === origin && (entities.has(module.name) || (choices.enumerations && enumerations.has(module.name))),
-      );
-      if (!modules.length) continue;
-      const names = modules.map((module) => module.name);
+    for (const { title, names } of groups) {
       const all = names.every((name) => choices.modules.has(name));
       const heading = element('div', 'origin');
       const toggle = element('button', 'link', all ? 'None' : 'All');

@@ -25,6 +25,7 @@ export class SearchBox {
     const { model, flows } = this.view.state;
     const found = search(text, model, flows);
     if (!found.length) {
+      if (!text.trim() && !results.firstChild) return;
       results.replaceChildren(...(text.trim() && model ? [element('div', 'dim nothing', 'Nothing found')] : []));
       return;
     }

@@ -14,8 +14,10 @@ export function renderUsageLine(state: Pick<ViewState, 'usage' | 'problem'>): vo
   const line = find('#usage');
   if (!line) return;
   const { text, title } = usageText(state);
-  line.textContent = text;
-  line.hidden = text === '';
-  if (title) line.title = title;
-  else line.removeAttribute('title');
+  // Only what changed: the usage comes after the drawing, and a change repaints a large one.
+  if (line.textContent !== text) line.textContent = text;
+  if (line.hidden !== (text === '')) line.hidden = text === '';
+  if (title) {
+    if (line.title !== title) line.title = title;
+  } else if (line.hasAttribute('title')) line.removeAttribute('title');
 }
