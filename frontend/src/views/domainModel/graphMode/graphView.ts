@@ -97,8 +97,15 @@ const FIRST_PICTURE = 0.08;
 const DRAG_ALPHA = 0.3;
 const DRAG_AFTER = 4;
 const LABEL_HEIGHT = 14;
-/** A circle is written again once it moved this far on the screen (px). */
-const SHOWN_MOVE = 0.5;
+/**
+ * While it moves, a circle is written again once it moved a device pixel on the screen: each write
+ * costs WebKit more than the simulation's step, and a smaller move does not show. Its lines end
+ * where it is drawn.
+ */
+function shownMove(scale: number): number {
+  const ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+  return 1 / ratio / scale;
+}
 /** While the simulation runs, the names are placed anew every this many ticks; between, they go with their circles. */
 const NAMES_EVERY = 10;
 /** Every difference shows: the tolerance that writes whatever moved at all. */
@@ -231,7 +238,7 @@ export class GraphView {
         // Only what moved visibly is written, and the names are placed now and then: a thousand
         // circles, their lines and names written on every tick cost more than the simulation.
         const names = ++this.ticksSinceNames >= NAMES_EVERY;
-        written = this.show(current, SHOWN_MOVE / this.scale, names ? 'outlines' : 'tick');
+        written = this.show(current, shownMove(this.scale), names ? 'outlines' : 'tick');
       }
       measureTick(start, written);
     });
