@@ -366,7 +366,8 @@ export class GraphView {
    * and lines; past a `tick`, all names too. Tells the view of the lines that changed.
    */
   private show(current: Current, tolerance: number, step: Passing | 'rest'): Written {
-    const { moved, lines, count } = this.follow(current, tolerance);
+    // While they move, the shared paths find their changed lines themselves: no ids to look up.
+    const { moved, lines, count } = this.follow(current, tolerance, step === 'rest');
     for (const body of moved) this.discs.place(body.id, body.shownX, body.shownY);
     const names = step !== 'tick';
     if (names) {
@@ -383,10 +384,10 @@ export class GraphView {
 
   /**
    * The shown centres of the circles that moved by `tolerance` or more, and the lines at them;
-   * gives those bodies, the ids of those lines (none when most lines moved, as on most ticks:
+   * gives those bodies, the ids of those lines (none when most lines moved, or when not `named`:
    * then all are redrawn rather than looked up) and how many they are.
    */
-  private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] | undefined; count: number } {
+  private follow(current: Current, tolerance: number, named = true): { moved: Body[]; lines: string[] | undefined; count: number } {
     // A thousand circles a tick: nothing is made per circle or line that can be kept instead.
     const moved: Body[] = [];
     const pairs: number[] = [];
@@ -413,7 +414,7 @@ export class GraphView {
       placePairEnds(pair.shape, pair.ends, pair.p.shown, pair.q.shown);
       count += pair.lines.length;
     }
-    if (2 * pairs.length > current.pairs.length) return { moved, lines: undefined, count };
+    if (!named || 2 * pairs.length > current.pairs.length) return { moved, lines: undefined, count };
     const lines: string[] = [];
     for (const index of pairs) for (const line of current.pairs[index].lines) lines.push(line.id);
     return { moved, lines, count };
