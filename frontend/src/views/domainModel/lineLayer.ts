@@ -153,7 +153,7 @@ export class LineLayer {
         if (!this.shared.shares(outline.line.id)) outline.follow(behind);
       });
     } else for (const outline of this.own) outline.follow(behind);
-    this.shared.moved(ids);
+    this.shared.moved();
     // The pointer paths of the lines in shared paths never followed them.
     this.hitsBehind = true;
     this.pointerPaths(behind);

@@ -151,3 +151,22 @@ test('lines drawn anew while they move are each drawn on their own', async () =>
   layer.redrawPaths(['b'], 'tick');
   assert.deepEqual(drawing(layer, ['a', 'b']).shared, { 'look association': { d: 'M5,0L5,50M15,0L15,50', lines: ['a', 'b'] } }, 'the next movement shares the new lines');
 });
+
+test('while lines move, a shared path follows its lines whether told of them or not, and a look whose lines stayed is not written again', async () => {
+  const page = installView('<main><svg id="diagram"></svg></main>');
+  const frame = new DiagramFrame({ onBackgroundClick: () => {} });
+  const layer = new LineLayer(frame.layer('lines'), frame.layer('labels'), { title: () => '', markerStart: () => undefined, markerEnd: () => undefined, hover: () => {} });
+  const lines = [line('a', 0), line('b', 10), line('c', 20, 'enumeration')];
+  assert.ok(await layer.draw(lines, () => true, true));
+  layer.redrawPaths(undefined, 'tick');
+  const writes = new page.window.MutationObserver(() => {});
+  writes.observe(layer.layer.node()!, { subtree: true, attributeFilter: ['d'] });
+  lines[1].points = [{ x: 12, y: 0 }, { x: 12, y: 50 }];
+  layer.redrawPaths(['c'], 'tick');
+  const written = writes.takeRecords().map((record) => (record.target.parentNode as Element).getAttribute('class'));
+  assert.deepEqual(written, ['look association']);
+  assert.deepEqual(drawing(layer, ['a', 'b', 'c']).shared, {
+    'look association': { d: 'M0,0L0,50M12,0L12,50', lines: ['a', 'b'] },
+    'look enumeration': { d: 'M20,0L20,50', lines: ['c'] },
+  });
+});

@@ -97,8 +97,15 @@ const FIRST_PICTURE = 0.08;
 const DRAG_ALPHA = 0.3;
 const DRAG_AFTER = 4;
 const LABEL_HEIGHT = 14;
-/** A circle is written again once it moved this far on the screen (px). */
-const SHOWN_MOVE = 0.5;
+/**
+ * While it moves, a circle is written again once it moved a device pixel on the screen: each write
+ * costs WebKit more than the simulation's step, and a smaller move does not show. Its lines end
+ * where it is drawn.
+ */
+function shownMove(scale: number): number {
+  const ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+  return 1 / ratio / scale;
+}
 /** While the simulation runs, the names are placed anew every this many ticks; between, they go with their circles. */
 const NAMES_EVERY = 10;
 /** Every difference shows: the tolerance that writes whatever moved at all. */
@@ -231,7 +238,7 @@ export class GraphView {
         // Only what moved visibly is written, and the names are placed now and then: a thousand
         // circles, their lines and names written on every tick cost more than the simulation.
         const names = ++this.ticksSinceNames >= NAMES_EVERY;
-        written = this.show(current, SHOWN_MOVE / this.scale, names ? 'outlines' : 'tick');
+        written = this.show(current, shownMove(this.scale), names ? 'outlines' : 'tick');
       }
       measureTick(start, written);
     });
@@ -359,7 +366,8 @@ export class GraphView {
    * and lines; past a `tick`, all names too. Tells the view of the lines that changed.
    */
   private show(current: Current, tolerance: number, step: Passing | 'rest'): Written {
-    const { moved, lines, count } = this.follow(current, tolerance);
+    // While they move, the shared paths find their changed lines themselves: no ids to look up.
+    const { moved, lines, count } = this.follow(current, tolerance, step === 'rest');
     for (const body of moved) this.discs.place(body.id, body.shownX, body.shownY);
     const names = step !== 'tick';
     if (names) {
@@ -376,10 +384,10 @@ export class GraphView {
 
   /**
    * The shown centres of the circles that moved by `tolerance` or more, and the lines at them;
-   * gives those bodies, the ids of those lines (none when most lines moved, as on most ticks:
+   * gives those bodies, the ids of those lines (none when most lines moved, or when not `named`:
    * then all are redrawn rather than looked up) and how many they are.
    */
-  private follow(current: Current, tolerance: number): { moved: Body[]; lines: string[] | undefined; count: number } {
+  private follow(current: Current, tolerance: number, named = true): { moved: Body[]; lines: string[] | undefined; count: number } {
     // A thousand circles a tick: nothing is made per circle or line that can be kept instead.
     const moved: Body[] = [];
     const pairs: number[] = [];
@@ -406,7 +414,7 @@ export class GraphView {
       placePairEnds(pair.shape, pair.ends, pair.p.shown, pair.q.shown);
       count += pair.lines.length;
     }
-    if (2 * pairs.length > current.pairs.length) return { moved, lines: undefined, count };
+    if (!named || 2 * pairs.length > current.pairs.length) return { moved, lines: undefined, count };
     const lines: string[] = [];
     for (const index of pairs) for (const line of current.pairs[index].lines) lines.push(line.id);
     return { moved, lines, count };
