@@ -35,6 +35,8 @@ export async function saveScreenshot(app, name) {
   return path;
 }
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 /** Room left, after a body ran out of time, for its screenshot and the application's close. */
 const ENDING_MS = 20000;
 
@@ -48,17 +50,22 @@ export function appTest(name, options, body) {
     let app;
     let timer;
     let outOfTimeError;
+    const starting = new AbortController();
     const outOfTime = new Promise((_, reject) => {
       timer = setTimeout(() => {
         outOfTimeError = new Error(`still running after ${limit / 1000} s; ${app ? app.waitingOn() : 'the application never started'}`);
+        starting.abort(outOfTimeError);
         reject(outOfTimeError);
       }, limit);
     });
+    const launching = launchApp({ ...options, signal: starting.signal });
     try {
-      app = await Promise.race([launchApp(options), outOfTime]);
+      app = await Promise.race([launching, outOfTime]);
     } catch (error) {
       clearTimeout(timer);
-      throw error;
+      if (error !== outOfTimeError) throw error;
+      // The start was stopped: its own error, soon after, adds what the driver said.
+      throw await Promise.race([launching.then(() => error, (stopped) => stopped), sleep(5000).then(() => error)]);
     }
     try {
       await Promise.race([body(app, t), outOfTime]);

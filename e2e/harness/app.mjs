@@ -101,7 +101,9 @@ export async function launchApp(options = {}) {
     ...options.env,
   };
   let driverLog = '';
+  const { signal } = options;
   const { driverProcess, stopAll, executor, driver } = await oneAtATime('start', async () => {
+    signal?.throwIfAborted();
     const port = await freePort();
     // Its own process group, so that the application it starts ends with it: the window does not
     // close when the session ends, and an app left running would hold the test process open.
@@ -121,18 +123,30 @@ export async function launchApp(options = {}) {
     driverProcess.stderr.on('data', (chunk) => {
       driverLog += chunk;
     });
-    await waitForPort(port, driverProcess);
-
-    const capabilities = new Capabilities({
-      'webkitgtk:browserOptions': { binary: options.binary ?? appBinary, args: options.args ?? [] },
+    // The caller's signal ends a start that hangs, so that the test process can end too.
+    let stop;
+    const stopped = new Promise((_, reject) => {
+      stop = () => reject(signal.reason);
+      signal?.addEventListener('abort', stop, { once: true });
     });
-    const executor = new WatchedExecutor(new HttpClient(`http://127.0.0.1:${port}`));
+    stopped.catch(() => {});
     try {
-      const driver = await WebDriver.createSession(executor, capabilities);
+      await Promise.race([waitForPort(port, driverProcess), stopped]);
+      const capabilities = new Capabilities({
+        'webkitgtk:browserOptions': { binary: options.binary ?? appBinary, args: options.args ?? [] },
+      });
+      const executor = new WatchedExecutor(new HttpClient(`http://127.0.0.1:${port}`));
+      // The driver comes back at once; the session, and with it the browser and the inspector
+      // port the driver picks for it, exists only once this answers: until then, no other start.
+      const driver = WebDriver.createSession(executor, capabilities);
+      await Promise.race([driver.getSession(), stopped]);
       return { driverProcess, stopAll, executor, driver };
     } catch (error) {
       stopAll();
-      throw new Error(`${error.message}\n${driverLog}`);
+      const reason = signal?.aborted ? String(signal.reason?.message ?? signal.reason) : error.message;
+      throw new Error(`${reason}\ndriver's log: ${driverLog.slice(-800) || '(empty)'}`);
+    } finally {
+      signal?.removeEventListener('abort', stop);
     }
   });
   await driver.manage().setTimeouts({ script: 20000, pageLoad: 20000 });
