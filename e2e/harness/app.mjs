@@ -102,6 +102,8 @@ export async function launchApp(options = {}) {
   };
   let driverLog = '';
   const { signal } = options;
+  const startFailed = (reason) => new Error(`${reason}\ndriver's log: ${driverLog.slice(-800) || '(empty)'}`);
+  const abortReason = () => String(signal.reason?.message ?? signal.reason);
   const { driverProcess, stopAll, executor, driver } = await oneAtATime('start', async () => {
     signal?.throwIfAborted();
     const port = await freePort();
@@ -143,12 +145,17 @@ export async function launchApp(options = {}) {
       return { driverProcess, stopAll, executor, driver };
     } catch (error) {
       stopAll();
-      const reason = signal?.aborted ? String(signal.reason?.message ?? signal.reason) : error.message;
-      throw new Error(`${reason}\ndriver's log: ${driverLog.slice(-800) || '(empty)'}`);
+      throw startFailed(signal?.aborted ? abortReason() : error.message);
     } finally {
       signal?.removeEventListener('abort', stop);
     }
   });
+  // Aborted between the session's arrival and here: nobody is left to stop this app.
+  if (signal?.aborted) {
+    stopAll();
+    process.removeListener('exit', stopAll);
+    throw startFailed(abortReason());
+  }
   await driver.manage().setTimeouts({ script: 20000, pageLoad: 20000 });
 
   return {
