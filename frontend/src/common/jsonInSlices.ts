@@ -7,6 +7,8 @@
 //   const value = await parseJsonInSlices(stdout);          // a SyntaxError for text that is not JSON
 //   const value = await parseJsonInSlices(stdout, { pause: () => nextTask() });
 
+import { nextTask } from './nextTask';
+
 /** Values of at most this many characters go to JSON.parse whole (well under a millisecond). */
 const PIECE = 32 * 1024;
 const SLICE_MS = 12;
@@ -14,7 +16,7 @@ const SLICE_MS = 12;
 export interface JsonSliceOptions {
   /** Milliseconds of work before the thread is given back; default 12. */
   readonly budget?: number;
-  /** Gives the thread back; by default a timer. */
+  /** Gives the thread back; by default a task of its own. */
   readonly pause?: () => Promise<void>;
   /** Values of at most this many characters go to JSON.parse whole; default 32 KB. */
   readonly piece?: number;
@@ -24,7 +26,7 @@ export async function parseJsonInSlices(text: string, options: JsonSliceOptions 
   const piece = options.piece ?? PIECE;
   if (text.length <= piece) return JSON.parse(text);
   const budget = options.budget ?? SLICE_MS;
-  const pause = options.pause ?? (() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
+  const pause = options.pause ?? nextTask;
   const steps = new SlicedReader(text, piece).document();
   for (;;) {
     const start = Date.now();

@@ -8,6 +8,7 @@
 //   const text = written.done ? written.text : await written.text;
 
 import { stringifyChunked } from '@discoveryjs/json-ext';
+import { nextTask } from '../../common/nextTask';
 
 const SLICE_MS = 12;
 /** Characters the writer gives at a time (well under a millisecond of work). */
@@ -18,7 +19,7 @@ export type JsonWriting = { readonly done: true; readonly text: string | undefin
 export interface JsonWriteOptions {
   /** Milliseconds of work before the thread is given back; default 12. */
   readonly budget?: number;
-  /** Gives the thread back; by default a timer. */
+  /** Gives the thread back; by default a task of its own. */
   readonly pause?: () => Promise<void>;
 }
 
@@ -30,7 +31,7 @@ export function writeJsonInSlices(value: unknown, options: JsonWriteOptions = {}
   // What JSON.stringify gives no text for, alone.
   if (value === undefined || typeof value === 'function' || typeof value === 'symbol') return { done: true, text: undefined };
   const budget = options.budget ?? SLICE_MS;
-  const pause = options.pause ?? (() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
+  const pause = options.pause ?? nextTask;
   const chunks = stringifyChunked(value, { highWaterMark: CHUNK });
   const parts: string[] = [];
   const slice = (): boolean => {
