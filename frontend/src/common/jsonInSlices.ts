@@ -6,6 +6,9 @@
 //
 //   const value = await parseJsonInSlices(stdout);          // a SyntaxError for text that is not JSON
 //   const value = await parseJsonInSlices(stdout, { pause: () => nextTask() });
+//   const model = await parseJsonInSlices(stdout, { keepText: true });   // keptText(model) === stdout
+
+import { nextTask } from './nextTask';
 
 /** Values of at most this many characters go to JSON.parse whole (well under a millisecond). */
 const PIECE = 32 * 1024;
@@ -14,17 +17,36 @@ const SLICE_MS = 12;
 export interface JsonSliceOptions {
   /** Milliseconds of work before the thread is given back; default 12. */
   readonly budget?: number;
-  /** Gives the thread back; by default a timer. */
+  /** Gives the thread back; by default a task of its own. */
   readonly pause?: () => Promise<void>;
   /** Values of at most this many characters go to JSON.parse whole; default 32 KB. */
   readonly piece?: number;
+  /**
+   * Remembers the text of a large object or array read, for `keptText`: a message holding it then
+   * crosses to a frame as that text, not written out again. The value must not change afterwards.
+   */
+  readonly keepText?: boolean;
+}
+
+/** Values read with `keepText`, each with the text it was read from. */
+const keptTexts = new WeakMap<object, string>();
+
+/** The text that `value` was read from with `keepText`, if it was. */
+export function keptText(value: unknown): string | undefined {
+  return typeof value === 'object' && value !== null ? keptTexts.get(value) : undefined;
 }
 
 export async function parseJsonInSlices(text: string, options: JsonSliceOptions = {}): Promise<unknown> {
   const piece = options.piece ?? PIECE;
   if (text.length <= piece) return JSON.parse(text);
+  const value = await readInSlices(text, piece, options);
+  if (options.keepText && typeof value === 'object' && value !== null) keptTexts.set(value, text);
+  return value;
+}
+
+async function readInSlices(text: string, piece: number, options: JsonSliceOptions): Promise<unknown> {
   const budget = options.budget ?? SLICE_MS;
-  const pause = options.pause ?? (() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
+  const pause = options.pause ?? nextTask;
   const steps = new SlicedReader(text, piece).document();
   for (;;) {
     const start = Date.now();

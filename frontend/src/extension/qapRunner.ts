@@ -1,6 +1,6 @@
 // The one road to the helper program qap: finding it, building its command line, running it
 // through the host, turning every failure into one sentence, and reading its JSON answer.
-import { parseJsonInSlices } from '../common/jsonInSlices';
+import { parseJsonInSlices, type JsonSliceOptions } from '../common/jsonInSlices';
 import { KORVANE_INSTALL_URL } from './links';
 import { joinPath, pathListSeparator, programFile } from './paths';
 import { runtime, type ProgramError } from './runtime';
@@ -110,12 +110,13 @@ export function runQap(context: RunContext, args: readonly string[], input = '')
 
 /**
  * The JSON envelope of schema version 1, envelope included. Read in slices: a large project's
- * answer (megabytes) would hold the window for the length of one JSON.parse.
+ * answer (megabytes) would hold the window for the length of one JSON.parse. With `keepText`, an
+ * answer posted to a view as it is crosses as its own text.
  */
-export async function parseQapJson(text: string): Promise<Record<string, unknown>> {
+export async function parseQapJson(text: string, reading: Pick<JsonSliceOptions, 'keepText'> = {}): Promise<Record<string, unknown>> {
   let value: unknown;
   try {
-    value = await parseJsonInSlices(text);
+    value = await parseJsonInSlices(text, reading);
   } catch {
     throw new Error(NOT_JSON);
   }
@@ -129,6 +130,11 @@ export async function parseQapJson(text: string): Promise<Record<string, unknown
 }
 
 /** `runQap` without standard input, then `parseQapJson`. */
-export async function queryQap(context: RunContext, args: readonly string[], input = ''): Promise<Record<string, unknown>> {
-  return parseQapJson(await runQap(context, args, input));
+export async function queryQap(
+  context: RunContext,
+  args: readonly string[],
+  input = '',
+  reading: Pick<JsonSliceOptions, 'keepText'> = {},
+): Promise<Record<string, unknown>> {
+  return parseQapJson(await runQap(context, args, input), reading);
 }

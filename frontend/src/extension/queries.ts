@@ -27,9 +27,10 @@ function freeText(text: string): string {
 
 // --- Model -------------------------------------------------------------------------------------
 
-export const domainModel = (context: RunContext) => queryQap(context, ['dm', '-f', 'json']);
+// The domain model view gets both answers as they are: their texts cross to it unchanged.
+export const domainModel = (context: RunContext) => queryQap(context, ['dm', '-f', 'json'], '', { keepText: true });
 
-export const entityUsage = (context: RunContext) => queryQap(context, ['usage']);
+export const entityUsage = (context: RunContext) => queryQap(context, ['usage'], '', { keepText: true });
 
 export const projectTree = (context: RunContext) => queryQap(context, ['tree']);
 

@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { parseJsonInSlices } from '../../src/common/jsonInSlices';
 import { writeJsonInSlices } from '../../src/workbench/base/jsonText';
 import { Uri } from '../../src/workbench/base/uri';
 
@@ -39,4 +40,31 @@ describe('JSON written in slices', () => {
     assert.equal(written.done, false);
     await assert.rejects(written.done ? Promise.resolve() : written.text, TypeError);
   });
+
+  test('a value read with its text kept is written as that text, in whatever message holds it', async () => {
+    // Spaces and escapes that JSON.stringify would write otherwise: the kept text goes as it came.
+    const answer = `{ "schemaVersion": 1, "entities": [${Array.from({ length: 2000 }, (_, i) => `{"name": "E\\u00e9${i}", "doc": "\\"<b>\\""}`).join(', ')}] }`;
+    const model = await parseJsonInSlices(answer, { keepText: true });
+    const usageText = `[${'{"flow":"M.F","entity":"M.E"},'.repeat(3000)}{}]`;
+    const usage = await parseJsonInSlices(usageText, { keepText: true });
+    const messages: Array<[unknown, string[]]> = [
+      [{ type: 'model', model, choices: { legend: true, modules: ['M'] }, width: 300, note: '\u0000kept-0' }, [answer]],
+      [model, [answer]],
+      [[model, usage, 'text', model], [answer, usageText]],
+      [{ type: 'usage', usage, problem: null }, [usageText]],
+    ];
+    for (const [message, kept] of messages) {
+      const written = writeJsonInSlices(message);
+      assert.equal(written.done, false, 'a message with a kept text crosses as text');
+      const text = await written.text;
+      assert.deepEqual(JSON.parse(text), JSON.parse(JSON.stringify(message)));
+      for (const one of kept) assert.ok(text.includes(one), 'the kept text itself');
+    }
+    // Read without keeping, or small: written out as before.
+    const unkept = await parseJsonInSlices(answer);
+    assert.equal(await (writeJsonInSlices({ model: unkept }) as { text: Promise<string> }).text, JSON.stringify({ model: unkept }));
+    const small = await parseJsonInSlices('{"a":1}', { keepText: true });
+    assert.deepEqual(writeJsonInSlices({ small }), { done: true, text: '{"small":{"a":1}}' });
+  });
 });
+

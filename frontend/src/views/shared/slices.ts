@@ -8,6 +8,8 @@
 //   const done = await inSlices(boxes, (box) => drawBox(box), { isCurrent: () => run === runs });
 //   if (!done) return;   // a newer run took over
 
+import { nextTask } from '../../common/nextTask';
+
 /** How long one slice may run before the page gets its turn. */
 const SLICE_MS = 12;
 
@@ -61,25 +63,8 @@ export async function repeatInSlices(step: () => boolean, options: SliceOptions 
   }
 }
 
-/**
- * Gives the page the thread: the rest runs as a task of its own, so input and painting come in
- * between. A channel message, because nested timers are clamped to 4 ms each, which a hundred
- * slices would feel.
- */
-export function pause(): Promise<void> {
-  return new Promise((resolve) => {
-    if (typeof MessageChannel !== 'function') {
-      setTimeout(resolve, 0);
-      return;
-    }
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(null);
-  });
-}
+/** Gives the page the thread: the rest runs as a task of its own, so input and painting come in between. */
+export const pause = nextTask;
 
 /** How long a slice of nodes may take from going in to the page's next turn after it rendered. */
 const RENDER_BUDGET_MS = 40;
