@@ -6,7 +6,7 @@ import { MAX_TEXT_WIDTH } from '../../../src/views/domainModel/boxSize';
 import { afterPaint } from '../../../src/views/shared/slices';
 import { key, press } from '../../dom';
 import { deliver, installView } from '../viewPage';
-import { inProcessElk, MODEL_DOCUMENT, USAGE_DOCUMENT } from './fixtures';
+import { InProcessElk, inProcessElk, MODEL_DOCUMENT, USAGE_DOCUMENT } from './fixtures';
 
 /** The domain model page's own markup, as the panel writes it. */
 function pageBody(): string {
@@ -14,9 +14,9 @@ function pageBody(): string {
   return html.slice(html.indexOf('<body>') + 6, html.lastIndexOf('<script'));
 }
 
-async function openView() {
+async function openView(makeWorker = inProcessElk) {
   const page = installView(pageBody());
-  const { view, loop } = startDomainModelView({ makeWorker: inProcessElk });
+  const { view, loop } = startDomainModelView({ makeWorker });
   const send = async (message: unknown) => {
     deliver(page, message);
     await loop.idle();
@@ -29,7 +29,7 @@ async function openView() {
     loop.stop();
     view.state.choices.layout = 'diagram';
   };
-  return { page, view, send, $, $$, boxes, choices, stop };
+  return { page, view, loop, send, $, $$, boxes, choices, stop };
 }
 
 /** The records a menu asked for on the element would merge, inner ones winning, as the frame does. */
@@ -42,6 +42,29 @@ function menuAt(target: Element, ask: 'press' | 'key' = 'press'): Record<string,
     if (text !== null) records.unshift(JSON.parse(text));
   }
   return Object.assign({}, ...records);
+}
+
+/** Workers whose layouts wait until the test lets each answer or fail. */
+function heldLayouts() {
+  const held: { worker: InProcessElk; answer(): void; fail(): void }[] = [];
+  const waiting: (() => void)[] = [];
+  const make = () => {
+    const worker = new InProcessElk();
+    const post = worker.postMessage.bind(worker);
+    worker.postMessage = (message) => {
+      if (message.cmd !== 'layout') return post(message);
+      const fail = () => worker.onmessage?.({ data: { id: message.id, error: { message: 'Maximum call stack size exceeded' } } });
+      held.push({ worker, answer: () => post(message), fail });
+      waiting.shift()?.();
+    };
+    return worker as unknown as Worker;
+  };
+  /** The `count`th layout asked for, once it is. */
+  const nth = async (count: number) => {
+    while (held.length < count) await new Promise<void>((resolve) => waiting.push(resolve));
+    return held[count - 1];
+  };
+  return { make, nth };
 }
 
 const model = (changes: Record<string, unknown> = {}) => ({ type: 'model', model: MODEL_DOCUMENT, choices: null, width: null, ...changes });
@@ -354,6 +377,46 @@ suite('the domain model view', () => {
     assert.equal(v.$$('#diagram g.disc').length, 0);
     assert.equal(v.$('#hubs')!.hidden, true);
     assert.equal(v.boxes().length, 7);
+    v.stop();
+  });
+
+  test('while a layout runs the drawing shown stays as it is; an overtaken layout draws nothing of its own, a failed one says so', async () => {
+    const layouts = heldLayouts();
+    const v = await openView(layouts.make);
+    deliver(v.page, model());
+    const first = await layouts.nth(1);
+    assert.equal(v.$$('#diagram g.box').length, 0);
+    first.answer();
+    await v.loop.idle();
+    const drawn = v.$$('#diagram g.box');
+    assert.equal(drawn.length, 7);
+    assert.ok(drawn.every((box) => /^translate\(/.test(box.getAttribute('transform')!)));
+    const heights = () => v.$$('#diagram g.box rect.body').map((body) => body.getAttribute('height'));
+    const shown = heights();
+
+    // Without attributes the boxes that have some change; a newer run with them again overtakes it.
+    v.view.state.choices.attributes = false;
+    const overtaken = v.view.redraw();
+    const second = await layouts.nth(2);
+    assert.deepEqual(v.$$('#diagram g.box'), drawn);
+    v.view.state.choices.attributes = true;
+    const newer = v.view.redraw();
+    const third = await layouts.nth(3);
+    assert.equal(second.worker.terminated, true);
+    second.answer();
+    third.answer();
+    await Promise.all([overtaken, newer]);
+    assert.deepEqual(v.$$('#diagram g.box'), drawn, 'the boxes kept, none of the overtaken run');
+    assert.deepEqual(heights(), shown);
+
+    v.view.state.choices.attributes = false;
+    const failing = v.view.redraw();
+    (await layouts.nth(4)).fail();
+    await failing;
+    assert.equal(v.$('#status')!.textContent, 'The diagram could not be laid out: Maximum call stack size exceeded');
+    assert.ok(v.$('#status')!.classList.contains('error'));
+    assert.deepEqual(v.$$('#diagram g.box'), drawn, 'the last drawing stays');
+    assert.deepEqual(heights(), shown);
     v.stop();
   });
 });
