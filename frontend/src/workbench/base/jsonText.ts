@@ -15,9 +15,6 @@ import { nextTask } from '../../common/nextTask';
 const SLICE_MS = 12;
 /** Characters the writer gives at a time (well under a millisecond of work). */
 const CHUNK = 16 * 1024;
-/** Members around kept texts that are still written at once; a message with more is written in slices. */
-const SPLICE_LIMIT = 10_000;
-const TOO_LARGE = new Error('too large to write at once');
 
 export type JsonWriting = { readonly done: true; readonly text: string | undefined } | { readonly done: false; readonly text: Promise<string> };
 
@@ -62,30 +59,22 @@ export function writeJsonInSlices(value: unknown, options: JsonWriteOptions = {}
 }
 
 /**
- * The value's text with every kept value in it written as its kept text, when it holds one and
- * the rest is small; else undefined (and what JSON.stringify refuses is left to the writer).
+ * The value's text when it, or one of its own members, was read with its text kept (a panel's
+ * message holds an answer as a member): the kept texts stand as they came, the few other members
+ * are written by JSON.stringify. Else undefined, without writing anything.
  */
 function withKeptTexts(value: unknown): string | undefined {
-  const texts: string[] = [];
-  // Written as a string that no answer holds, then replaced by the kept text.
-  const mark = `\u0000kept-${Math.random().toString(36).slice(2)}-`;
-  let members = 0;
-  let text: string | undefined;
-  try {
-    text = JSON.stringify(value, (_key, member: unknown) => {
-      if (++members > SPLICE_LIMIT) throw TOO_LARGE;
-      const kept = keptText(member);
-      if (kept === undefined) return member;
-      texts.push(kept);
-      return `${mark}${texts.length - 1}`;
-    });
-  } catch {
-    return undefined;
+  const whole = keptText(value);
+  if (whole !== undefined) return whole;
+  if (typeof value !== 'object' || value === null || typeof (value as { toJSON?: unknown }).toJSON === 'function') return undefined;
+  const members = Array.isArray(value) ? (value as unknown[]) : Object.values(value);
+  if (!members.some((member) => keptText(member) !== undefined)) return undefined;
+  const write = (member: unknown): string | undefined => keptText(member) ?? JSON.stringify(member);
+  if (Array.isArray(value)) return `[${members.map((member) => write(member) ?? 'null').join(',')}]`;
+  const parts: string[] = [];
+  for (const [key, member] of Object.entries(value)) {
+    const text = write(member);
+    if (text !== undefined) parts.push(`${JSON.stringify(key)}:${text}`);
   }
-  if (!texts.length || text === undefined) return undefined;
-  const written = JSON.stringify(mark).slice(1, -1).replace(/[\\^$.*+?()[\]{}|]/g, '\\$&');
-  return text
-    .split(new RegExp(`"${written}(\\d+)"`))
-    .map((part, i) => (i % 2 ? texts[Number(part)] : part))
-    .join('');
+  return `{${parts.join(',')}}`;
 }
